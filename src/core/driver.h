@@ -1,0 +1,23 @@
+// The add-on's run from its command line to the error summary: the only place that
+// knows the order of a run.
+#pragma once
+#include <string>
+
+namespace ox {
+
+struct RunState;
+
+// What the command line asked for.
+struct CommandLine {
+  std::string GameFolder;  // upper case, empty or ending in a backslash
+  bool Help = false;
+  bool StepMode = false;
+};
+
+// Reads the command tail (everything after the program name, joined by blanks).
+CommandLine ParseCommandLine(const std::string& tail);
+
+// One whole run; returns the process exit status.
+int RunOrbitax(const std::string& tail);
+
+}  // namespace ox

@@ -1,0 +1,91 @@
+// The state of one add-on run. The driver creates it at start-up and passes it by
+// reference to everything that needs it; a test builds a fresh one and fills what it
+// needs. Nothing of it outlives the run: state between runs lives in files.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "core/records.h"
+#include "formats/config_block.h"
+#include "platform/clock.h"
+
+namespace ox {
+
+constexpr int kPlanets = 500;
+constexpr int kMinefields = 500;
+constexpr int kShipSlots = 999;
+constexpr int kPlayers = 11;
+constexpr int kHostConfigBytes = 338;
+
+enum HostKindValue : int16_t {
+  kHostUnknown = 0,
+  kHostPlain = 1,     // HOST
+  kHostSrace = 2,     // HOST.SRACE
+  kHost999 = 3,       // HOST999
+  kHostPortable = 10, // PHOST
+};
+
+struct HostInfo {
+  int16_t HostKind = kHostUnknown;
+  double HostVersion = 0;
+  std::string HostVersionText;
+};
+
+struct PlanetEntry {
+  int16_t X = 0;
+  int16_t Y = 0;
+  int16_t Owner = 0;
+};
+
+struct ShipEntry {
+  int16_t X = 0;
+  int16_t Y = 0;
+  int16_t Owner = 0;
+  int16_t Mission = 0;
+};
+
+// The universe tables: a snapshot taken by the universe pass at start-up. Index 0 of
+// every table is unused so that planet, ship, minefield and player numbers index directly.
+struct Universe {
+  std::array<PlanetEntry, kPlanets + 1> PlanetTable{};
+  std::array<int16_t, kPlanets + 1> BaseOwner{};
+  std::array<MinefieldRecord, kMinefields + 1> Minefields{};
+  std::array<ShipEntry, kShipSlots + 1> ShipTable{};
+  std::array<int16_t, kPlayers + 1> PlayerActive{};
+  std::array<int16_t, kPlayers + 1> PlayerRace{};
+  std::array<int16_t, kPlayers + 1> AllianceBits{};
+  int16_t TurnNumber = 0;
+  std::array<uint8_t, kHostConfigBytes> HostConfig{};
+  bool ShortHostConfig = false;
+};
+
+// Sets that live for one run only.
+struct PerRunSets {
+  std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
+  std::set<int> ConfigReportSent;              // players who already got the configuration report
+  std::set<int> Helped;                        // planets helped by natives this run
+};
+
+struct RunState {
+  std::string GameFolder;  // upper case, empty or ending in a backslash
+  int16_t Phase = 0;
+  bool StepMode = false;
+  int MaxShips = 500;
+  int32_t ErrorCount = 0;
+  int16_t LanguagePackMode = 0;  // 0 built-in texts, 1 GameFolder + ORBITAX.PLN, 2 current folder
+  HostInfo Host;
+  ConfigBlock Config;
+  Universe World;
+  PerRunSets Once;
+  RandomSource Random;
+};
+
+// The word of HCONFIG.HST at a byte offset (0..336).
+int16_t HostConfigWord(const RunState& run, int offset);
+
+// Game file names: GameFolder + name.
+inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }
+
+}  // namespace ox

@@ -1,0 +1,22 @@
+// Numbers in texts, the same way everywhere: the usual signed decimal form (a blank
+// before a number that is not negative), rounding to the nearest with ties to even,
+// and the value of a number typed by a user or a player.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ox {
+
+// " 42", "-7", " 0".
+std::string SignedText(long long value);
+// "42", "-7": the same without the blank.
+std::string PlainText(long long value);
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Values beyond the range of long long are clamped to it.
+long long RoundHalfEven(double value);
+// The decimal number a text begins with, after leading blanks: an optional sign,
+// digits, an optional point and digits ("12.5x" -> 12.5, "abc" -> 0, "" -> 0).
+// Huge numbers come back as large doubles (or infinity); never undefined behaviour.
+double LeadingNumber(std::string_view text);
+
+}  // namespace ox

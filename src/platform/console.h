@@ -1,0 +1,28 @@
+// The text console. Colours are the 16 text-mode colours, shown as ANSI escapes
+// when standard output is a terminal and left out otherwise. Texts are code page
+// 437 bytes; on the screen they are shown as UTF-8 (files always get the raw bytes).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ox {
+
+enum TextColour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+
+void ConsoleClear();
+void ConsoleColour(int foreground, int background = kBlack);
+void ConsolePrint(std::string_view cp437);   // no line end
+void ConsolePrintLine(std::string_view cp437 = {});
+void ConsoleFlush();
+
+// UTF-8 form of code page 437 text (control codes below 32 pass through).
+std::string Cp437ToUtf8(std::string_view cp437);
+
+bool StdoutIsTerminal();
+bool StdinIsTerminal();
+
+}  // namespace ox

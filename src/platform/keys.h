@@ -1,0 +1,18 @@
+// The keyboard of the text console. On a terminal keys are read raw; when standard
+// input is not a terminal nothing waits: timed waits return at once and keys are
+// read as bytes from standard input, end of input giving kNoKey.
+#pragma once
+
+namespace ox {
+
+constexpr int kNoKey = -1;
+
+// Waits until a key is pressed or the seconds pass; the key is consumed.
+// Returns at once when standard input is not a terminal.
+void WaitKeyOrSeconds(int seconds);
+
+// Reads one key and returns its byte (extended keys give 0; the scan code follows
+// at the next call). kNoKey at end of input.
+int ReadKey();
+
+}  // namespace ox

@@ -1,0 +1,62 @@
+#include "platform/textfile.h"
+
+#include "platform/binfile.h"
+
+namespace ox {
+namespace {
+
+std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes, size_t limit) {
+  std::vector<std::string> lines;
+  std::string cur;
+  bool pending = false;
+  for (size_t i = 0; i < bytes.size() && lines.size() < limit; ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+      pending = true;
+    }
+  }
+  if (pending && lines.size() < limit) lines.push_back(cur);
+  return lines;
+}
+
+std::vector<uint8_t> WithCrLf(const std::vector<std::string>& lines) {
+  std::vector<uint8_t> out;
+  for (const auto& l : lines) {
+    out.insert(out.end(), l.begin(), l.end());
+    out.push_back('\r');
+    out.push_back('\n');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& dosPath) {
+  return ReadFirstLines(dosPath, static_cast<size_t>(-1));
+}
+
+std::vector<std::string> ReadFirstLines(const std::string& dosPath, size_t count) {
+  if (!FileExists(dosPath)) return {};
+  return SplitLines(ReadWholeFile(dosPath), count);
+}
+
+void WriteTextLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+  BinaryFile f = OpenBinary(dosPath);
+  TruncateFile(f, 0);
+  WriteAt(f, 0, WithCrLf(lines));
+  CloseBinary(f);
+}
+
+void AppendTextLine(const std::string& dosPath, const std::string& line) {
+  BinaryFile f = OpenBinary(dosPath);
+  WriteAt(f, FileLength(f), WithCrLf({line}));
+  CloseBinary(f);
+}
+
+}  // namespace ox
