@@ -8,6 +8,8 @@ namespace ox {
 struct RunState;
 
 constexpr const char* kBannerText = "Orbitax SE [ 2.00 build 148 ]";
+constexpr const char* kCreditLine = "Host add-on for play-by-e-mail games, native build for today's machines.";
+constexpr const char* kContactAddress = "the game master's support list (see README)";
 
 // Appends text as one line to HOST.LOG; shows it on the screen as well when show > 0.
 void LogLine(RunState& run, const std::string& text, int show = 1);
