@@ -1,0 +1,115 @@
+// Showing the drawing surface and reading the keys the window library polls.
+//
+// A Display is a plain struct the caller owns: the surface it shows, whether a real
+// window is open, and where keys come from. Keys come from one of three sources:
+//   - the window (SDL2): keys typed into it, translated to the PC BIOS convention;
+//   - a key script (tests, headless runs): one key per line, see key_script.h;
+//   - none: every key read answers Esc, so that a headless run without a script
+//     ends instead of waiting for ever.
+// With a key script the window, if open, only shows the surface.
+//
+// PollKey follows the BIOS convention: an ordinary key is one byte; an extended key
+// (arrows, Home, End, Del, Alt+letter) is a zero byte, and its scan code is delivered
+// by the next poll. A script line is a key that arrives when it is polled, one per
+// poll; nothing of the script counts as "already waiting", so DiscardWaitingKeys never
+// eats script lines. When the script is used up, every further poll answers Esc.
+//
+// Pacing: a poll of the window that finds no key sleeps until 100 microseconds after
+// the previous such poll (so 5000 empty polls take about half a second and a waiting
+// program stays idle), and shows the surface in the window at most every 16 ms.
+// Script and none polls never sleep.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"  // kNoKey
+#include "platform/surface.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace ox {
+
+// Bytes of the BIOS key convention.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+// Scan codes (the byte after the zero byte of an extended key).
+constexpr int kScanHome = 71;
+constexpr int kScanUp = 72;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+constexpr int kScanEnd = 79;
+constexpr int kScanDown = 80;
+constexpr int kScanDel = 83;
+// PollKeyStroke's form of an extended key: kExtendedKey + scan code.
+constexpr int kExtendedKey = 0x100;
+
+enum class KeySource { None, Window, Script };
+
+struct Display {
+  Surface* Screen = nullptr;
+  KeySource Keys = KeySource::None;
+
+  // The window (all null when headless).
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  int Scale = 1;                 // integer scale of the window
+  bool WindowClosed = false;     // the user closed the window: keys answer Esc
+  std::deque<int> TypedBytes;    // keys typed into the window, not yet polled
+  bool SkipNextText = false;     // the text event of an Alt+letter is not a key
+
+  // The key script.
+  std::vector<std::string> ScriptLines;
+  size_t ScriptPosition = 0;     // the next line to read
+
+  // The scan code of an extended key whose zero byte was delivered: the next poll
+  // returns it, whatever the source.
+  int PendingScanCode = -1;
+
+  // Pacing of window polls, in nanoseconds of the monotonic clock.
+  int PollPauseMicroseconds = 100;
+  int64_t NextPollAt = 0;
+  int64_t LastPresentAt = 0;
+};
+
+// A display without a window, showing s; keys from no source until a script is set.
+Display HeadlessDisplay(Surface& s);
+
+// Opens the SDL window showing s, 640x480 times scale (scale 0: the largest integer
+// scale that fits the desktop, at least 1); keys come from the window. Returns false
+// (and leaves d headless) when there is no SDL2 in this build or the window cannot be
+// opened. The window can be resized; the picture keeps integer scaling.
+bool OpenWindow(Display& d, Surface& s, int scale = 0, const std::string& title = "OXCONFIG");
+
+// Closes the window if one is open (the program's "return to text mode"). The display
+// stays usable headless; a set key script stays in use.
+void CloseDisplay(Display& d);
+
+// Keys from now on come from the script's lines (see key_script.h), from the first.
+void UseKeyScript(Display& d, std::vector<std::string> lines);
+// The same from a file (a native path, read as lines). Returns false when the file
+// cannot be read; the key source is then unchanged.
+bool LoadKeyScript(Display& d, const std::string& path);
+
+// One poll: kNoKey (-1) when no key has arrived, else the next BIOS byte.
+int PollKey(Display& d);
+// One poll that returns a whole key: kNoKey, an ordinary byte (1 to 255), or
+// kExtendedKey + scan code for an extended key (both bytes taken at once).
+int PollKeyStroke(Display& d);
+// Drops the keys typed into the window and not yet polled. Script lines are never
+// dropped, nor the scan code of an extended key whose zero byte was delivered.
+void DiscardWaitingKeys(Display& d);
+
+// Shows the surface in the window now (nothing when headless).
+void PresentFrame(Display& d);
+
+// Writes the shown surface as a PNG (see png_writer.h); raises a Fault on failure.
+void WriteScreenshot(const Display& d, const std::string& path);
+
+}  // namespace ox
