@@ -1,13 +1,241 @@
 #include "core/driver.h"
 
+#include <cctype>
+
+#include "core/config.h"
+#include "core/host.h"
+#include "core/log.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/run_state.h"
+#include "core/texts.h"
+#include "core/universe.h"
+#include "formats/numbers.h"
+#include "platform/binfile.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/fault.h"
+#include "platform/keys.h"
+
 namespace ox {
+namespace {
+
+constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
+constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+// Blanks out every whole-word occurrence of word in t; true when there was one.
+bool TakeSwitch(std::string& t, const std::string& word) {
+  bool found = false;
+  size_t at = 0;
+  while ((at = t.find(word, at)) != std::string::npos) {
+    const bool startsWord = at == 0 || t[at - 1] == ' ';
+    const bool endsWord = at + word.size() == t.size() || t[at + word.size()] == ' ';
+    if (startsWord && endsWord) {
+      t.replace(at, word.size(), std::string(word.size(), ' '));
+      found = true;
+    }
+    at += word.size();
+  }
+  return found;
+}
+
+void ShowHelp(RunState& run) {
+  ConsoleClear();
+  Banner(kBannerText, kWhite, kBlue);
+  ConsoleColour(kYellow);
+  ConsolePrintLine(kCreditLine);
+  ConsolePrint(ConsoleText(run, 11));
+  ConsoleColour(kLightGrey);
+  ConsolePrint(" ORBITAX [/H,/?] path");
+  ConsolePrint(ConsoleText(run, 35));
+  ConsoleColour(kLightGrey);
+  ConsoleFlush();
+}
+
+// Copies the 500-ship REMOTE.HST into the 999-ship REMOTE2.HST and deletes it.
+void ConvertRemoteFile(RunState& run) {
+  BinaryFile from = OpenBinary(GamePath(run, "REMOTE.HST"));
+  BinaryFile to = OpenBinary(GamePath(run, "REMOTE2.HST"));
+  uint8_t w[2];
+  for (int i = 1; i <= 500; ++i) {
+    ReadAt(from, 2 * (i - 1), w, 2);
+    WriteAt(to, 2 * (i - 1), w, 2);
+    ReadAt(from, 1000 + 2 * (i - 1), w, 2);
+    WriteAt(to, 1998 + 2 * (i - 1), w, 2);
+  }
+  const uint8_t zero[2] = {0, 0};
+  for (int i = 501; i <= 999; ++i) {
+    WriteAt(to, 2 * (i - 1), zero, 2);
+    WriteAt(to, 1998 + 2 * (i - 1), zero, 2);
+  }
+  CloseBinary(from);
+  CloseBinary(to);
+  DeleteFile(GamePath(run, "REMOTE.HST"));
+}
+
+void PrintHeader(RunState& run) {
+  Banner(kBannerText, kWhite, kBlue);
+  ConsoleColour(kYellow);
+  ConsolePrintLine(kCreditLine);
+  ConsolePrint(ConsoleText(run, 11));
+  ConsoleColour(kLightGrey);
+  const std::string freeMemory = SignedText(FreeMemoryBytes());
+  ConsolePrintLine("Run-time error trap is active. ( " + PlayerText(run, 12) + freeMemory + " bytes.)");
+  LogLine(run, "");
+  LogLine(run, kPercentRun + std::string(kBannerText) + kPercentRunEnd, 0);
+  LogLine(run, ConsoleText(run, 14), 0);
+  LogLine(run, ConsoleText(run, 15) + DateText() + "  " + TimeText() + ConsoleText(run, 16) + freeMemory + " bytes.", 0);
+  ConsoleColour(kLightCyan);
+  LogLine(run, ConsoleText(run, 16 + run.Host.HostKind));
+  ConsoleColour(kLightGrey);
+  LogLine(run, "");
+  if (run.GameFolder.empty())
+    ConsolePrintLine(PlayerText(run, 4));
+  else
+    ConsolePrintLine(PlayerText(run, 5) + run.GameFolder);
+  LogLine(run, "");
+  ConsoleColour(kLightGreen);
+  ConsolePrintLine(std::string(6, '\xAE') + "< FASE" + SignedText(run.Phase) + " >" + std::string(6, '\xAF'));
+  LogLine(run, "<<<<<<< FASE" + SignedText(run.Phase) + " >>>>>>>", 0);
+  ConsoleColour(kLightGrey);
+}
+
+void LoadEverything(RunState& run) {
+  LoadConfig(run, kProgramVersion);
+  LoadGeneral(run);
+  CheckConfigChange(run);
+  LogLine(run, ConsoleText(run, 21));
+  LoadHostConfig(run);
+  LogLine(run, "");
+  LogLine(run, ConsoleText(run, 22));
+  if (!FileExists(GamePath(run, "REMOTE2.HST")))
+    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  LoadPlayerRaces(run);
+  LoadAlliances(run);
+  RunUniversePass(run);
+  ConsolePrintLine();
+  ConsolePrintLine();
+  ConsoleColour(kWhite);
+  LogLine(run, ConsoleText(run, 23));
+  ConsoleColour(kLightGrey);
+}
+
+void RunPhaseOne(RunState& run) {
+  BaseSelfRepair(run);
+  DumpCommandMessages(run);
+  SaveAlliances(run);
+}
+
+void RunPhaseServices(RunState& run) {
+  switch (run.Phase) {
+    case 1: RunPhaseOne(run); break;
+    case 2: break;
+    case 3: break;
+    default: break;  // a state file beyond 3 runs no service
+  }
+}
+
+void FinishRun(RunState& run) {
+  const std::string stateFile = GamePath(run, "ORBITAX.TMP");
+  WriteFileWord(stateFile, 0, run.Phase);
+  if (run.Phase == 3) DeleteFile(stateFile);
+  LogLine(run, "");
+  if (run.ErrorCount > 0) {
+    Banner(ConsoleText(run, 30) + kBannerText, kWhite, kRed);
+    ConsoleColour(kLightGrey);
+    const std::string count = SignedText(run.ErrorCount) + ConsoleText(run, 31);
+    const std::string details = ConsoleText(run, 32) + run.GameFolder + "ORBIXERR.LOG .";
+    ConsolePrintLine(count);
+    ConsolePrintLine(details);
+    ConsolePrint(ConsoleText(run, 33));
+    ConsoleColour(kLightBlue);
+    ConsolePrint(kContactAddress);
+    ConsoleColour(kLightGrey);
+    ConsolePrintLine(ConsoleText(run, 34));
+    LogLine(run, kPercentRun + ConsoleText(run, 30) + kBannerText + kPercentRunEnd, 0);
+    LogLine(run, count, 0);
+    LogLine(run, details, 0);
+    LogLine(run, ConsoleText(run, 33) + ": " + kContactAddress, 0);
+    WaitKeyOrSeconds(5);
+  }
+  ConsoleColour(kLightGrey);
+  ConsoleFlush();
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::string& tail) {
   CommandLine c;
-  c.GameFolder = tail;
+  // Switches count only as whole words, so a Linux path such as /home/gm/game keeps its /H.
+  std::string t = Upper(tail);
+  c.Help = TakeSwitch(t, "/H");
+  if (!c.Help) c.Help = TakeSwitch(t, "/?");
+  c.StepMode = TakeSwitch(t, "/STEP");
+  t = Trim(t);
+  if (!t.empty() && t.back() == '/') t.back() = '\\';
+  if (!t.empty() && t.back() != '\\') t += '\\';
+  if (t.size() < 2) t.clear();
+  c.GameFolder = t;
   return c;
 }
 
-int RunOrbitax(const std::string&) { return 0; }
+int RunOrbitax(const std::string& tail) {
+  RunState run;
+  // A. Start-up.
+  ConsoleClear();
+  const CommandLine cl = ParseCommandLine(tail);
+  run.GameFolder = cl.GameFolder;
+  run.StepMode = cl.StepMode;
+  SelectLanguagePack(run);
+  if (cl.Help) {
+    ShowHelp(run);
+    return 0;
+  }
+  run.Random = SeededRandomSource();
+  try {
+    // B. Host check.
+    run.MaxShips = 500;
+    run.Host = DetectHost(run);
+    CheckHostVersion(run);
+    if (run.Host.HostKind == kHost999) run.MaxShips = 999;
+    // C. Phase.
+    const std::string stateFile = GamePath(run, "ORBITAX.TMP");
+    if (FileExists(stateFile)) {
+      run.Phase = CheckedWord(static_cast<long long>(ReadFileWord(stateFile, 0)) + 1);
+    } else {
+      run.Phase = 1;
+      OpenErrorLog(run, kProgramVersion);
+    }
+    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST")))
+      ConvertRemoteFile(run);
+    // D. Console and log header; E. loading; G. the services of the phase.
+    PrintHeader(run);
+    LoadEverything(run);
+    RunPhaseServices(run);
+  } catch (const Fault& f) {
+    // The run-time trap: a fault outside every service boundary ends the run here,
+    // with the phase left as it was so the game master can run the phase again.
+    ConsoleColour(kLightRed);
+    ConsolePrintLine("Orbitax SE stopped: error" + SignedText(f.Code) + " (" + f.what() + ").");
+    ConsoleColour(kLightGrey);
+    ConsoleFlush();
+    return 2;
+  }
+  // I. Finish.
+  FinishRun(run);
+  return 0;
+}
 
 }  // namespace ox

@@ -1,0 +1,321 @@
+// The built add-on on generated game folders: command line, phase cycle, log lines,
+// the universe pass and the host files it must leave alone.
+#include <gtest/gtest.h>
+
+#include "app/run_support.h"
+#include "core/records.h"
+#include "formats/config_block.h"
+#include "platform/binfile.h"
+
+namespace ox {
+namespace {
+
+using namespace ox::testing;
+
+// A small game: few planets and ships keep the runs quick.
+GameSpec SmallGame() {
+  GameSpec g;
+  g.Seed = 11;
+  g.Planets = 60;
+  g.Ships = 40;
+  g.Minefields = 10;
+  g.ActivePlayers = {1, 2, 6};
+  g.CommandMessages = false;
+  return g;
+}
+
+std::string HostLog(const TempFolder& t) { return ReadText(t.File("HOST.LOG")); }
+
+int16_t StateWord(const TempFolder& t) {
+  auto b = ReadBytes(t.File("ORBITAX.TMP"));
+  return b.size() >= 2 ? GetWord(b.data()) : -1;
+}
+
+TEST(PhaseCycle, StateFileCountsOnePhasePerRunAndStartsOver) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  struct Step {
+    int Phase;
+    bool StateFileAfter;
+  };
+  const Step steps[] = {{1, true}, {2, true}, {3, false}, {1, true}};
+  for (const auto& s : steps) {
+    const auto r = RunOrbitaxOn(t.Path);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(r.Output.find("< FASE " + std::to_string(s.Phase) + " >"), std::string::npos) << r.Output;
+    EXPECT_EQ(std::filesystem::exists(t.File("ORBITAX.TMP")), s.StateFileAfter);
+    if (s.StateFileAfter) {
+      EXPECT_EQ(StateWord(t), s.Phase);
+    }
+  }
+  const std::string log = HostLog(t);
+  EXPECT_EQ(CountOf(log, "<<<<<<< FASE 1 >>>>>>>\r\n"), 2u);
+  EXPECT_EQ(CountOf(log, "<<<<<<< FASE 2 >>>>>>>\r\n"), 1u);
+  EXPECT_EQ(CountOf(log, "<<<<<<< FASE 3 >>>>>>>\r\n"), 1u);
+}
+
+TEST(PhaseCycle, AStateBeyondThreeRunsNoServiceAndCountsOn) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  WriteBytes(t.File("ORBITAX.TMP"), {5, 0});
+  const auto before = ReadBytes(t.File("PDATA.HST"));
+  const auto r = RunOrbitaxOn(t.Path);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(StateWord(t), 6);
+  EXPECT_NE(HostLog(t).find("<<<<<<< FASE 6 >>>>>>>"), std::string::npos);
+  // The error log is restarted only in phase 1.
+  EXPECT_FALSE(std::filesystem::exists(t.File("ORBIXERR.LOG")));
+  EXPECT_EQ(CountOf(HostLog(t), "Dumping"), 0u);
+  (void)before;
+}
+
+TEST(PhaseCycle, PhaseOneRestartsTheErrorLog) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  WriteBytes(t.File("ORBIXERR.LOG"), {'o', 'l', 'd', '\r', '\n'});
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  const auto lines = CrLfLines(ReadText(t.File("ORBIXERR.LOG")));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "%%%%%%% Orbitax SE 2.00 build 148 - Error Log %%%%%%%");
+  EXPECT_EQ(lines[1], std::string(55, '='));
+  EXPECT_EQ(lines[2].rfind("Date & Time    : ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("Current Folder : ", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("Path Folder    : ", 0), 0u);
+}
+
+TEST(CommandLineRuns, HelpShowsTheSwitchesAndTouchesNothing) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  const auto before = Snapshot(t.Path);
+  for (const char* sw : {"/H", "/?", "/h"}) {
+    const auto r = RunOrbitaxOn(t.Path, sw);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_NE(r.Output.find(" ORBITAX [/H,/?] path"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("/STEP    - Enable 'Step by step' mode"), std::string::npos);
+  }
+  EXPECT_EQ(Snapshot(t.Path), before);
+}
+
+TEST(CommandLineRuns, AnUpperCaseLinuxPathIsNeitherHelpNorLost) {
+  TempFolder t;
+  std::filesystem::create_directories(t.File("home/gm/game"));
+  WriteGameFolder(t.File("home/gm/game"), SmallGame());
+  std::string dos = t.Path + "/HOME/GM/GAME";
+  for (char& c : dos) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto r = RunOrbitaxOn(dos + "\\", "/STEP");
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(r.Output.find("ORBITAX [/H,/?] path"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(t.File("home/gm/game/ORBITAX.TMP")));
+  EXPECT_TRUE(std::filesystem::exists(t.File("home/gm/game/ORBITAX.HST")));
+}
+
+TEST(CommandLineRuns, NoPathUsesTheCurrentFolder) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  const auto r = RunProgram(Orbitax(), "", "", t.Path);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_TRUE(std::filesystem::exists(t.File("ORBITAX.TMP")));
+  EXPECT_NE(HostLog(t).find("<<<<<<< FASE 1 >>>>>>>"), std::string::npos);
+}
+
+TEST(HostLogLines, TheHeaderOfARun) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  const auto r = RunOrbitaxOn(t.Path);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  const auto lines = CrLfLines(HostLog(t));
+  auto has = [&](const std::string& prefix) {
+    for (const auto& l : lines)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("%%%%%%%%%%%% Orbitax SE [ 2.00 build 148 ] %%%%%%%%%%%%"));
+  EXPECT_TRUE(has("Run : "));
+  EXPECT_TRUE(has("HOST detected..."));
+  EXPECT_TRUE(has("<<<<<<< FASE 1 >>>>>>>"));
+  EXPECT_TRUE(has("ORBITAX.HST not found ! Loading standard values..."));
+  EXPECT_TRUE(has("Reading HCONFIG.HST file... "));
+  EXPECT_TRUE(has("Reading universe data files... "));
+  EXPECT_TRUE(has("Checking for..."));
+  EXPECT_TRUE(has("   Dumping command processor's messages..."));
+  for (const auto& l : lines) {
+    if (l.rfind("Run : ", 0) != 0) continue;
+    // Run : 03-14-2000  21:05:11  Free memory :  312456 bytes.
+    EXPECT_EQ(l.size() > 44 ? l.substr(8, 1) + l.substr(11, 1) : "", "--") << l;
+    EXPECT_EQ(l.substr(16, 2), "  ") << l;
+    EXPECT_NE(l.find("  Free memory :  "), std::string::npos) << l;
+    EXPECT_EQ(l.substr(l.size() - 7), " bytes.") << l;
+  }
+  // The screen shows the folder and the phase line with its angle quotes.
+  EXPECT_NE(r.Output.find("\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB< FASE 1 >\u00BB\u00BB\u00BB\u00BB\u00BB\u00BB"), std::string::npos);
+}
+
+TEST(UniversePass, ShowsAMarkForEveryFifteenSlots) {
+  struct Case {
+    int Host;
+    const char* Version;
+    size_t Marks;
+  };
+  const Case cases[] = {{1, "3.22.020", 33}, {3, "3.22.024.003", 66}};
+  for (const auto& c : cases) {
+    TempFolder t;
+    GameSpec g = SmallGame();
+    g.HostKind = c.Host;
+    g.HostVersion = c.Version;
+    g.ShipSlots = c.Host == 3 ? 999 : 500;
+    WriteGameFolder(t.Path, g);
+    const auto r = RunOrbitaxOn(t.Path);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    // The marks follow the universe line (the banner has shading characters of its own).
+    const size_t from = r.Output.find("Reading universe data files... ");
+    ASSERT_NE(from, std::string::npos) << r.Output;
+    EXPECT_EQ(CountOf(r.Output.substr(from), "\u2592"), c.Marks);
+  }
+}
+
+// Writes an ORBITAX.HST with Allies set as given.
+void WriteConfigWithAllies(const TempFolder& t, int allies) {
+  ConfigBlock c = NewConfig();
+  c.Allies = static_cast<int16_t>(allies);
+  WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(c));
+}
+
+std::string FriendlyCodeOf(const TempFolder& t, int ship) {
+  const auto b = ReadBytes(t.File("SHIP.HST"));
+  return std::string(reinterpret_cast<const char*>(b.data()) + 2 + 107 * (ship - 1) + 4, 3);
+}
+
+std::vector<int> ShipsWithCode(const TempFolder& t, const std::string& code, int count) {
+  std::vector<int> ships;
+  for (int n = 1; n <= count; ++n)
+    if (FriendlyCodeOf(t, n) == code) ships.push_back(n);
+  return ships;
+}
+
+TEST(UniversePass, RotatesFfAndEeCodesInPhaseOneWhenAlliesIsOff) {
+  TempFolder t;
+  const GameSpec g = SmallGame();
+  WriteGameFolder(t.Path, g);
+  WriteConfigWithAllies(t, 0);
+  const auto ff = ShipsWithCode(t, "FF3", g.Ships);
+  const auto ee = ShipsWithCode(t, "EE1", g.Ships);
+  const auto lower = ShipsWithCode(t, "ff3", g.Ships);
+  const auto ffBlank = ShipsWithCode(t, "FF ", g.Ships);
+  ASSERT_FALSE(ff.empty());
+  ASSERT_FALSE(ee.empty());
+  ASSERT_FALSE(lower.empty());
+  ASSERT_FALSE(ffBlank.empty());
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  for (int s : ff) EXPECT_EQ(FriendlyCodeOf(t, s), "3FF") << s;
+  for (int s : ee) EXPECT_EQ(FriendlyCodeOf(t, s), "1EE") << s;
+  for (int s : lower) EXPECT_EQ(FriendlyCodeOf(t, s), "ff3") << s;
+  // "FF " has "FF" as its first two characters once the trailing blank is gone.
+  for (int s : ffBlank) EXPECT_EQ(FriendlyCodeOf(t, s), " FF") << s;
+  // Phases 2 and 3 leave the codes alone.
+  const auto afterOne = ReadBytes(t.File("SHIP.HST"));
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), afterOne);
+}
+
+TEST(UniversePass, LeavesFriendlyCodesAloneWhenAlliesIsOn) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  WriteConfigWithAllies(t, 1);
+  const auto before = ReadBytes(t.File("SHIP.HST"));
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), before);
+}
+
+// Three phases on a game without command messages: every host file comes back byte
+// for byte, except the changes the core makes on purpose.
+TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
+  TempFolder t;
+  const GameSpec g = SmallGame();
+  WriteGameFolder(t.Path, g);
+  const auto before = Snapshot(t.Path);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  const auto after = Snapshot(t.Path);
+
+  // Negative mined tritanium, duranium and molybdenum become 0; neutronium stays.
+  std::vector<uint8_t> pdata = before.at("PDATA.HST");
+  for (int n = 1; n <= 500; ++n) {
+    uint8_t* rec = pdata.data() + 2 + 85 * (n - 1);
+    for (int off : {17, 21, 25})
+      if (GetLong(rec + off) < 0) PutLong(rec + off, 0);
+  }
+  EXPECT_EQ(after.at("PDATA.HST"), pdata);
+  // Race-6 starbases repair 10 points a run.
+  std::vector<uint8_t> bdata = before.at("BDATA.HST");
+  for (int n = 1; n <= 500; ++n) {
+    uint8_t* rec = bdata.data() + 2 + 156 * (n - 1);
+    if (GetWord(rec + 2) == 6) PutWord(rec + 6, static_cast<int16_t>(std::max(0, GetWord(rec + 6) - 10)));
+  }
+  EXPECT_EQ(after.at("BDATA.HST"), bdata);
+  for (const char* same : {"SHIP.HST", "SHIPXY.HST", "XYPLAN.HST", "MINES.HST", "GEN.HST", "HCONFIG.HST",
+                           "GREY.HST", "RACE.NM", "PLANET.NM", "HULLSPEC.DAT", "ENGSPEC.DAT", "BEAMSPEC.DAT",
+                           "TORPSPEC.DAT", "TRUEHULL.DAT", "MESS.TMP", "MESSPNT.TMP", "NEXTTURN.HST"})
+    EXPECT_EQ(after.at(same), before.at(same)) << same;
+  EXPECT_EQ(after.count("ORBITAX.TMP"), 0u);
+  EXPECT_EQ(after.at("ORBITAX.HST").size(), 282u);
+  EXPECT_EQ(after.at("OLDORBIX.HST"), after.at("ORBITAX.HST"));
+  EXPECT_EQ(after.at("REMOTE2.HST"), std::vector<uint8_t>(3996, 0));
+}
+
+TEST(HostCheck, RefusedHostsStopBeforeAnyFileIsTouched) {
+  struct Case {
+    int Host;
+    const char* Version;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {1, "3.22.011", "Incompatible HOST version detected ( "},
+      {3, "3.22.024.002", "Incompatible HOST999 version detected ( "},
+      {10, "4.1a", "A PHOST version has been detected ( "},
+  };
+  for (const auto& c : cases) {
+    TempFolder t;
+    GameSpec g = SmallGame();
+    g.HostKind = c.Host;
+    g.HostVersion = c.Version;
+    WriteGameFolder(t.Path, g);
+    WriteBytes(t.File("ORBITAX.TMP"), {1, 0});
+    const auto before = Snapshot(t.Path);
+    const auto r = RunOrbitaxOn(t.Path);
+    EXPECT_NE(r.Status, 0);
+    EXPECT_NE(r.Output.find("Orbitax SE failed to run."), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find(c.Says), std::string::npos) << r.Output;
+    EXPECT_EQ(Snapshot(t.Path), before) << c.Version;
+  }
+}
+
+TEST(HostCheck, AMissingHostLogIsAnUnknownHost) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  std::filesystem::remove(t.File("HOST.LOG"));
+  const auto r = RunOrbitaxOn(t.Path);
+  EXPECT_NE(r.Status, 0);
+  EXPECT_NE(r.Output.find("Unknow Host Program detected."), std::string::npos) << r.Output;
+  EXPECT_FALSE(std::filesystem::exists(t.File("ORBITAX.TMP")));
+}
+
+TEST(RemoteFile, AnOldRemoteFileIsConvertedOnce) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  std::vector<uint8_t> old(2000, 0);
+  PutWord(old.data() + 2 * 4, 3);           // ship 5 controlled by player 3
+  PutWord(old.data() + 1000 + 2 * 4, 1);    // and its original owner 1
+  PutWord(old.data() + 2 * 499, 7);         // ship 500
+  WriteBytes(t.File("REMOTE.HST"), old);
+  ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  EXPECT_FALSE(std::filesystem::exists(t.File("REMOTE.HST")));
+  const auto r2 = ReadBytes(t.File("REMOTE2.HST"));
+  ASSERT_EQ(r2.size(), 3996u);
+  EXPECT_EQ(GetWord(r2.data() + 2 * 4), 3);
+  EXPECT_EQ(GetWord(r2.data() + 1998 + 2 * 4), 1);
+  EXPECT_EQ(GetWord(r2.data() + 2 * 499), 7);
+  EXPECT_EQ(GetWord(r2.data() + 2 * 500), 0);
+}
+
+}  // namespace
+}  // namespace ox

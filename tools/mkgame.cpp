@@ -1,0 +1,93 @@
+// mkgame: writes a sample game folder for trying the add-on, for tests and benchmarks.
+//   mkgame FOLDER [--seed N] [--planets N] [--ships N] [--slots 500|999] [--minefields N]
+//                 [--players 1,2,3] [--host HOST|SRACE|999|PHOST] [--version V] [--turn N]
+//                 [--no-commands] [--no-messages]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "lib/game_writer.h"
+#include "platform/fault.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: mkgame FOLDER [--seed N] [--planets N] [--ships N] [--slots 500|999]\n"
+               "              [--minefields N] [--players 1,2,3] [--host HOST|SRACE|999|PHOST]\n"
+               "              [--version V] [--turn N] [--no-commands] [--no-messages]\n");
+}
+
+bool Number(const char* s, long lo, long hi, long& out) {
+  char* end = nullptr;
+  const long v = std::strtol(s, &end, 10);
+  if (!end || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') {
+    Usage();
+    return 1;
+  }
+  ox::GameSpec spec;
+  const std::string folder = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](long lo, long hi) {
+      long v = 0;
+      if (i + 1 >= argc || !Number(argv[i + 1], lo, hi, v)) {
+        std::fprintf(stderr, "mkgame: %s needs a number from %ld to %ld\n", a.c_str(), lo, hi);
+        std::exit(1);
+      }
+      ++i;
+      return v;
+    };
+    if (a == "--seed") spec.Seed = static_cast<uint64_t>(value(0, 2147483647));
+    else if (a == "--planets") spec.Planets = static_cast<int>(value(0, 500));
+    else if (a == "--ships") spec.Ships = static_cast<int>(value(0, 999));
+    else if (a == "--slots") spec.ShipSlots = static_cast<int>(value(500, 999));
+    else if (a == "--minefields") spec.Minefields = static_cast<int>(value(0, 500));
+    else if (a == "--turn") spec.Turn = static_cast<int>(value(0, 32767));
+    else if (a == "--no-commands") spec.CommandMessages = false;
+    else if (a == "--no-messages") spec.PlayerMessages = false;
+    else if (a == "--version" && i + 1 < argc) spec.HostVersion = argv[++i];
+    else if (a == "--host" && i + 1 < argc) {
+      const std::string h = argv[++i];
+      if (h == "HOST") spec.HostKind = 1;
+      else if (h == "SRACE") spec.HostKind = 2;
+      else if (h == "999") { spec.HostKind = 3; spec.ShipSlots = 999; if (spec.HostVersion == "3.22.020") spec.HostVersion = "3.22.024.003"; }
+      else if (h == "PHOST") spec.HostKind = 10;
+      else { Usage(); return 1; }
+    } else if (a == "--players" && i + 1 < argc) {
+      spec.ActivePlayers.clear();
+      std::string list = argv[++i];
+      size_t at = 0;
+      while (at <= list.size()) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        long p = 0;
+        if (!Number(list.substr(at, comma - at).c_str(), 1, 11, p)) {
+          std::fprintf(stderr, "mkgame: players are numbers from 1 to 11, separated by commas\n");
+          return 1;
+        }
+        spec.ActivePlayers.push_back(static_cast<int>(p));
+        at = comma + 1;
+      }
+    } else {
+      Usage();
+      return 1;
+    }
+  }
+  if (spec.Ships > spec.ShipSlots) spec.Ships = spec.ShipSlots;
+  try {
+    ox::WriteGameFolder(folder, spec);
+  } catch (const ox::Fault& f) {
+    std::fprintf(stderr, "mkgame: %s (error %d)\n", f.what(), f.Code);
+    return 1;
+  }
+  return 0;
+}
