@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "platform/textfile.h"
 
 namespace ox {
 namespace {
@@ -225,12 +226,20 @@ int RunOrbitax(const std::string& tail) {
     LoadEverything(run);
     RunPhaseServices(run);
   } catch (const Fault& f) {
-    // The run-time trap: a fault outside every service boundary ends the run here,
-    // with the phase left as it was so the game master can run the phase again.
+    // The run-time trap: a fault outside every service boundary (loading the
+    // configuration or the universe, say) ends the run here. The phase is not
+    // advanced, so the game master can mend the file and run the phase again.
+    const std::string line = ConsoleText(run, 272) + SignedText(f.Code) + " in " + f.what();
     ConsoleColour(kLightRed);
-    ConsolePrintLine("Orbitax SE stopped: error" + SignedText(f.Code) + " (" + f.what() + ").");
+    ConsolePrintLine(ConsoleText(run, 1));
+    ConsolePrintLine(line);
     ConsoleColour(kLightGrey);
     ConsoleFlush();
+    try {
+      AppendTextLine(GamePath(run, "ORBIXERR.LOG"), line);
+    } catch (const Fault&) {
+      // The error log itself cannot be written: the screen has said it all.
+    }
     return 2;
   }
   // I. Finish.

@@ -319,3 +319,82 @@ TEST(RemoteFile, AnOldRemoteFileIsConvertedOnce) {
 
 }  // namespace
 }  // namespace ox
+
+namespace ox {
+namespace {
+
+using namespace ox::testing;
+
+// Truncated, missing and malformed host files: every run ends normally.
+TEST(BadInput, DamagedHostFilesGiveADefinedOutcome) {
+  struct Damage {
+    const char* Name;
+    std::vector<uint8_t> Bytes;  // empty with Remove set: the file is deleted
+    bool Remove;
+  };
+  // A count of 300 messages with only one entry, positions past MESS.TMP, a negative length.
+  std::vector<uint8_t> index = {44, 1, 3, 0, 0xFF, 0xFF, 0, 0, 50, 0};
+  const Damage cases[] = {
+      {"PDATA.HST", std::vector<uint8_t>(100, 0xFF), false},
+      {"SHIP.HST", {}, true},
+      {"GEN.HST", {1, 2, 3}, false},
+      {"HCONFIG.HST", {1, 0, 1}, false},
+      {"BDATA.HST", {}, true},
+      {"XYPLAN.HST", std::vector<uint8_t>(7, 0x80), false},
+      {"GREY.HST", {}, true},
+      {"MESSPNT.TMP", index, false},
+      {"MESS.TMP", {}, true},
+      {"ORBITAX.HST", {'1', '.', '9', 0xFF}, false},
+      {"ORBITAX.PLN", std::vector<uint8_t>(50, 0x7F), false},
+  };
+  for (const auto& c : cases) {
+    TempFolder t;
+    GameSpec g;
+    g.Seed = 5;
+    g.Planets = 30;
+    g.Ships = 20;
+    g.ActivePlayers = {2, 3};
+    WriteGameFolder(t.Path, g);
+    if (c.Remove)
+      std::filesystem::remove(t.File(c.Name));
+    else
+      WriteBytes(t.File(c.Name), c.Bytes);
+    for (int phase = 1; phase <= 3; ++phase) {
+      const auto r = RunOrbitaxOn(t.Path);
+      EXPECT_EQ(r.Status, 0) << c.Name << " phase " << phase << "\n" << r.Output;
+    }
+  }
+}
+
+TEST(BadInput, AHostLogWithShortLinesIsRefusedNotCrashed) {
+  for (const char* head : {"", "H\r\n", "Host\r\nx\r\nHOST\r\n", "\xFF\xFE\r\n\r\nSRACE 3\r\n"}) {
+    TempFolder t;
+    GameSpec g;
+    g.Planets = 10;
+    g.Ships = 5;
+    WriteGameFolder(t.Path, g);
+    const std::string h = head;
+    WriteBytes(t.File("HOST.LOG"), std::vector<uint8_t>(h.begin(), h.end()));
+    const auto r = RunOrbitaxOn(t.Path);
+    EXPECT_EQ(r.Status, 1) << r.Output;
+    EXPECT_NE(r.Output.find("Orbitax SE failed to run."), std::string::npos) << r.Output;
+  }
+}
+
+TEST(BadInput, AFaultWhileLoadingStopsThePhaseAndSaysWhy) {
+  TempFolder t;
+  GameSpec g;
+  g.Planets = 10;
+  g.Ships = 5;
+  WriteGameFolder(t.Path, g);
+  // A folder where the configuration file should be: it cannot be written.
+  std::filesystem::create_directories(t.File("ORBITAX.HST"));
+  const auto r = RunOrbitaxOn(t.Path);
+  EXPECT_EQ(r.Status, 2) << r.Output;
+  EXPECT_NE(r.Output.find("Error 75 in "), std::string::npos) << r.Output;
+  EXPECT_FALSE(std::filesystem::exists(t.File("ORBITAX.TMP")));
+  EXPECT_NE(ReadText(t.File("ORBIXERR.LOG")).find("Error 75 in "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ox
