@@ -1,0 +1,126 @@
+#include "editor/editor_program.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "editor/command_line.h"
+#include "editor/config_file.h"
+#include "editor/editor_state.h"
+#include "editor/editor_texts.h"
+#include "editor/key_loop.h"
+#include "editor/main_screen.h"
+#include "platform/binfile.h"
+#include "platform/console.h"
+#include "platform/fault.h"
+#include "winlib/winlib.h"
+
+namespace ox {
+namespace {
+
+constexpr const char* kBuiltInRaceTabs = "Fed|Liz|Bir|Fas|Pri|Cyb|Cry|Emp|Rob|Reb|Col";
+constexpr int kRaceAdjectivesAt = 550;  // 11 long names of 30, 11 short names of 20
+constexpr int kRaceAdjectiveLength = 12;
+
+// Where the keys come from: the key script named by OXCONFIG_SCRIPT (no window), or
+// the window. False, with the reason on the console, when neither can be had.
+bool OpenScreen(EditorState& st) {
+  st.Gui = UiFor(st.Screen);
+  const char* script = std::getenv("OXCONFIG_SCRIPT");
+  if (script && *script) {
+    st.View = HeadlessDisplay(st.Screen);
+    if (!LoadKeyScript(st.View, script)) {
+      ConsolePrintLine(std::string("OXCONFIG: the key script ") + script + " cannot be read.");
+      return false;
+    }
+    return true;
+  }
+  if (!OpenWindow(st.View, st.Screen, 0, "OXCONFIG")) {
+    ConsolePrintLine("OXCONFIG: no graphics window can be opened here (set OXCONFIG_SCRIPT to run from a key script).");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BuildRaceTabs(const EditorState& st) {
+  std::string path;
+  if (FileExists("RACE.NM"))
+    path = "RACE.NM";
+  else if (FileExists(GameFile(st, "RACE.NM")))
+    path = GameFile(st, "RACE.NM");
+  else
+    return kBuiltInRaceTabs;
+  std::vector<uint8_t> adjectives;
+  try {
+    BinaryFile f = OpenBinaryForReading(path);
+    adjectives = ReadAt(f, kRaceAdjectivesAt, 11 * kRaceAdjectiveLength);
+    CloseBinary(f);
+  } catch (const Fault&) {
+    return kBuiltInRaceTabs;
+  }
+  std::string tabs;
+  for (int r = 0; r < 11; ++r) {
+    if (r > 0) tabs += '|';
+    for (int i = 0; i < 3; ++i) {
+      const char c = static_cast<char>(adjectives[static_cast<size_t>(r * kRaceAdjectiveLength + i)]);
+      tabs += c == '|' ? ' ' : c;
+    }
+  }
+  return tabs;
+}
+
+std::string BuildHotkeyLetters(const EditorState& st) {
+  std::string letters;
+  for (int n = 670; n <= 675; ++n) {
+    const std::string t = EditorText(st, n);
+    char c = t.empty() ? ' ' : t[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    letters += c;
+  }
+  return letters;
+}
+
+int RunOxconfig(const std::string& tail) {
+  // The state lives in one place for the whole run (the screen points into it).
+  auto owned = std::make_unique<EditorState>();
+  EditorState& st = *owned;
+  const EditorCommandLine cl = ParseEditorCommandLine(tail);
+  st.GameFolder = cl.GameFolder;
+  st.StandardColours = cl.StandardColours;
+  // 1. The language pack.
+  SelectEditorLanguagePack(st);
+  // 2. Help only.
+  if (cl.Help) {
+    PrintEditorHelp(st);
+    return 0;
+  }
+  // 3. The command letters.
+  st.HotkeyLetters = BuildHotkeyLetters(st);
+  // 4. The configuration and the title.
+  try {
+    LoadEditorConfig(st);
+  } catch (const Fault& f) {
+    ConsolePrintLine(std::string("OXCONFIG: ORBITAX.HST cannot be read (error ") + std::to_string(f.Code) +
+                     "): " + f.what());
+    return 1;
+  }
+  // 5. The race captions.
+  st.RaceTabs = BuildRaceTabs(st);
+  // 6. The graphics screen and its palette.
+  if (!OpenScreen(st)) return 1;
+  SetEditorPalette(st.Screen, st.StandardColours);
+  // 7. The standard scheme; 8. the main screen, page 1 and the key loop.
+  SetColourScheme(st.Gui, kStandardScheme);
+  DrawMainScreen(st);
+  st.CurrentPage = 1;
+  DrawPage(st);
+  if (RunKeyLoop(st) == LoopEnd::Cancel) CancelAndEnd(st);
+  // Back to the text screen.
+  CloseDisplay(st.View);
+  ConsoleClear();
+  return 0;
+}
+
+}  // namespace ox

@@ -1,0 +1,31 @@
+// The Config Pad's key loop and its two ways out: Ok (save and end) and Cancel or Esc
+// (end, writing the files only when ORBITAX.HST was missing).
+#pragma once
+
+namespace ox {
+
+struct EditorState;
+
+enum class LoopEnd { Continue, Ok, Cancel };
+
+// The capital letter of an Alt+letter key's scan code by the PC layout (Q to P from
+// 16, A to L from 30, Z to M from 44); 0 for any other scan code.
+int AltLetter(int scanCode);
+
+// Handles one key as the loop does, in the loop's order of steps. key is a byte
+// (1 to 255) or kExtendedKey + scan code. Returns how the loop goes on.
+LoopEnd HandleKey(EditorState& st, int key);
+
+// Polls keys and handles them until Ok or Cancel.
+LoopEnd RunKeyLoop(EditorState& st);
+
+// Ok: stamps the version and writes MISSION.INI and ORBITAX.HST under the saving
+// window, then waits 2 seconds or for a key. When a file cannot be written, a message
+// box says which and why, and false is returned (the editor goes on).
+bool SaveAndEnd(EditorState& st);
+
+// Cancel: when ORBITAX.HST is missing, writes it and MISSION.INI from the values as
+// they stand (a failure is shown in a message box); an existing file is never changed.
+void CancelAndEnd(EditorState& st);
+
+}  // namespace ox
