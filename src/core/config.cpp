@@ -59,9 +59,9 @@ bool ConfigChanged(const RunState& run, const ConfigBlock& old) {
 constexpr const char* kReportHead = "<< Orbitax SE Config >>\r\r";
 constexpr const char* kDashes = "---------------------------------------\r\r";
 
-// A number right-aligned in a race column of the given width.
+// A number right-aligned in a race column of the given width (wider numbers stay whole).
 std::string Column(int16_t value, size_t width) {
-  std::string s = SignedText(value);
+  std::string s = PlainText(value);
   if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s;
 }

@@ -17,7 +17,9 @@ PackText LookUpPackText(const std::string& dosPath, int n) {
     out.Result = PackLookup::IndexOutOfRange;
     return out;
   }
-  BinaryFile f = OpenBinary(dosPath);
+  // An existing pack is only read, so a write-protected one works; a missing one is
+  // created empty.
+  BinaryFile f = FileExists(dosPath) ? OpenBinaryForReading(dosPath) : OpenBinary(dosPath);
   uint8_t entry[6];
   ReadAt(f, index - 1, entry, sizeof entry);
   const int32_t p = GetLong(entry);
