@@ -1,0 +1,310 @@
+#include "platform/display.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <iostream>
+#include <thread>
+
+#include "platform/fault.h"
+#include "platform/key_script.h"
+#include "platform/png_writer.h"
+
+#if OX_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace ox {
+namespace {
+
+int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+constexpr int64_t kPresentEveryNanos = 16'000'000;  // about 60 frames a second
+constexpr int64_t kMostPacingDebtNanos = 10'000'000;
+
+// Sleeps until PollPauseMicroseconds after the previous empty poll, so that empty
+// polls come at a steady rate whatever the cost of the loop around them.
+void PaceEmptyPoll(Display& d) {
+  if (d.PollPauseMicroseconds <= 0) return;
+  const int64_t now = NowNanos();
+  if (d.NextPollAt < now - kMostPacingDebtNanos) d.NextPollAt = now;
+  d.NextPollAt += static_cast<int64_t>(d.PollPauseMicroseconds) * 1000;
+  if (d.NextPollAt > now) std::this_thread::sleep_for(std::chrono::nanoseconds(d.NextPollAt - now));
+}
+
+void TypeByte(Display& d, int byte) { d.TypedBytes.push_back(byte); }
+void TypeExtended(Display& d, int scanCode) {
+  d.TypedBytes.push_back(0);
+  d.TypedBytes.push_back(scanCode);
+}
+
+#if OX_HAVE_SDL2
+
+// Code page 437 bytes of the few non-ASCII letters the stroke font draws.
+int Cp437Of(uint32_t codePoint) {
+  switch (codePoint) {
+    case 0xE0: return 0x85;  // a grave
+    case 0xE8: return 0x8A;  // e grave
+    case 0xEC: return 0x8D;  // i grave
+    case 0xF2: return 0x95;  // o grave
+    case 0xF9: return 0x97;  // u grave
+    case 0xC8: return 0xD4;  // E grave (code page 850)
+    default: return codePoint >= 32 && codePoint <= 126 ? static_cast<int>(codePoint) : -1;
+  }
+}
+
+void TypeText(Display& d, const char* utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    uint32_t cp = *p;
+    int extra = 0;
+    if (cp >= 0xF0) cp &= 0x07, extra = 3;
+    else if (cp >= 0xE0) cp &= 0x0F, extra = 2;
+    else if (cp >= 0xC0) cp &= 0x1F, extra = 1;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
+    const int byte = Cp437Of(cp);
+    if (byte > 0) TypeByte(d, byte);
+  }
+}
+
+void TypeKeyDown(Display& d, const SDL_KeyboardEvent& e) {
+  const SDL_Keycode sym = e.keysym.sym;
+  const Uint16 mod = e.keysym.mod;
+  const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  d.SkipNextText = false;
+  if (sym >= SDLK_a && sym <= SDLK_z && (alt || ctrl)) {
+    if (alt) TypeExtended(d, LetterScanCode(static_cast<char>('a' + (sym - SDLK_a))));
+    else TypeByte(d, 1 + (sym - SDLK_a));
+    d.SkipNextText = true;
+    return;
+  }
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: TypeByte(d, kKeyEnter); break;
+    case SDLK_ESCAPE: TypeByte(d, kKeyEsc); break;
+    case SDLK_TAB:
+      if (mod & KMOD_SHIFT) TypeExtended(d, 15);
+      else TypeByte(d, kKeyTab);
+      break;
+    case SDLK_BACKSPACE: TypeByte(d, kKeyBackspace); break;
+    case SDLK_UP: TypeExtended(d, kScanUp); break;
+    case SDLK_DOWN: TypeExtended(d, kScanDown); break;
+    case SDLK_LEFT: TypeExtended(d, kScanLeft); break;
+    case SDLK_RIGHT: TypeExtended(d, kScanRight); break;
+    case SDLK_HOME: TypeExtended(d, kScanHome); break;
+    case SDLK_END: TypeExtended(d, kScanEnd); break;
+    case SDLK_DELETE: TypeExtended(d, kScanDel); break;
+    case SDLK_PAGEUP: TypeExtended(d, 73); break;
+    case SDLK_PAGEDOWN: TypeExtended(d, 81); break;
+    case SDLK_INSERT: TypeExtended(d, 82); break;
+    default:
+      if (sym >= SDLK_F1 && sym <= SDLK_F10) TypeExtended(d, 59 + (sym - SDLK_F1));
+      break;  // printable keys arrive as text events
+  }
+}
+
+void PumpWindowEvents(Display& d) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: d.WindowClosed = true; break;
+      case SDL_KEYDOWN: TypeKeyDown(d, e.key); break;
+      case SDL_TEXTINPUT:
+        if (d.SkipNextText) d.SkipNextText = false;
+        else TypeText(d, e.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          PresentFrame(d);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+#endif  // OX_HAVE_SDL2
+
+// The next key of the script: writes the screenshots of the lines it passes.
+int NextScriptByte(Display& d) {
+  while (d.ScriptPosition < d.ScriptLines.size()) {
+    const ScriptLine line = ParseScriptLine(d.ScriptLines[d.ScriptPosition++]);
+    if (line.What == ScriptLine::Shot) {
+      try {
+        WriteScreenshot(d, line.ShotPath);
+      } catch (const Fault& f) {
+        std::cerr << "key script: " << f.what() << "\n";
+      }
+    } else if (line.What == ScriptLine::Key) {
+      if (line.ScanCode >= 0) d.PendingScanCode = line.ScanCode;
+      return line.Byte;
+    }
+  }
+  return kKeyEsc;  // the script is used up
+}
+
+}  // namespace
+
+Display HeadlessDisplay(Surface& s) {
+  Display d;
+  d.Screen = &s;
+  return d;
+}
+
+bool OpenWindow(Display& d, Surface& s, int scale, const std::string& title) {
+  d.Screen = &s;
+#if OX_HAVE_SDL2
+  if (d.Window) CloseDisplay(d);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+    return false;
+  }
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, kSurfaceWidth, kSurfaceHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kSurfaceWidth, kSurfaceHeight};
+    scale = std::max(1, std::min(usable.w / kSurfaceWidth, (usable.h - 32) / kSurfaceHeight));
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  d.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kSurfaceWidth * scale, kSurfaceHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (d.Window) d.Renderer = SDL_CreateRenderer(d.Window, -1, 0);
+  if (d.Renderer) {
+    SDL_RenderSetLogicalSize(d.Renderer, kSurfaceWidth, kSurfaceHeight);
+    SDL_RenderSetIntegerScale(d.Renderer, SDL_TRUE);
+    d.Texture = SDL_CreateTexture(d.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kSurfaceWidth, kSurfaceHeight);
+  }
+  if (!d.Texture) {
+    std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+    CloseDisplay(d);
+    return false;
+  }
+  d.Scale = scale;
+  d.WindowClosed = false;
+  d.TypedBytes.clear();
+  SDL_StartTextInput();
+  if (d.Keys != KeySource::Script) d.Keys = KeySource::Window;
+  PresentFrame(d);
+  return true;
+#else
+  (void)scale;
+  (void)title;
+  std::cerr << "cannot open the window: this build has no SDL2\n";
+  return false;
+#endif
+}
+
+void CloseDisplay(Display& d) {
+#if OX_HAVE_SDL2
+  const bool wasOpen = d.Window != nullptr;
+  if (d.Texture) SDL_DestroyTexture(d.Texture);
+  if (d.Renderer) SDL_DestroyRenderer(d.Renderer);
+  if (d.Window) SDL_DestroyWindow(d.Window);
+  d.Texture = nullptr;
+  d.Renderer = nullptr;
+  d.Window = nullptr;
+  if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
+  d.TypedBytes.clear();
+  if (d.Keys == KeySource::Window) d.Keys = KeySource::None;
+}
+
+void UseKeyScript(Display& d, std::vector<std::string> lines) {
+  d.ScriptLines = std::move(lines);
+  d.ScriptPosition = 0;
+  d.Keys = KeySource::Script;
+}
+
+bool LoadKeyScript(Display& d, const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ReadScriptFile(path, lines)) return false;
+  UseKeyScript(d, std::move(lines));
+  return true;
+}
+
+int PollKey(Display& d) {
+  if (d.PendingScanCode >= 0) {
+    const int scan = d.PendingScanCode;
+    d.PendingScanCode = -1;
+    return scan;
+  }
+#if OX_HAVE_SDL2
+  if (d.Window) {
+    PumpWindowEvents(d);
+    if (NowNanos() - d.LastPresentAt >= kPresentEveryNanos) PresentFrame(d);
+  }
+#endif
+  switch (d.Keys) {
+    case KeySource::Script: return NextScriptByte(d);
+    case KeySource::None: return kKeyEsc;
+    case KeySource::Window: break;
+  }
+  if (!d.TypedBytes.empty()) {
+    const int byte = d.TypedBytes.front();
+    d.TypedBytes.pop_front();
+    if (byte == 0 && !d.TypedBytes.empty()) {
+      d.PendingScanCode = d.TypedBytes.front();
+      d.TypedBytes.pop_front();
+    }
+    return byte;
+  }
+  if (d.WindowClosed || !d.Window) return kKeyEsc;
+  PaceEmptyPoll(d);
+  return kNoKey;
+}
+
+int PollKeyStroke(Display& d) {
+  const int byte = PollKey(d);
+  if (byte != 0) return byte;
+  const int scan = PollKey(d);
+  return kExtendedKey + std::max(scan, 0);
+}
+
+void DiscardWaitingKeys(Display& d) {
+#if OX_HAVE_SDL2
+  if (d.Window) PumpWindowEvents(d);
+#endif
+  d.TypedBytes.clear();
+}
+
+void PresentFrame(Display& d) {
+#if OX_HAVE_SDL2
+  if (!d.Window || !d.Texture || !d.Screen) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(d.Texture, nullptr, &pixels, &pitch) == 0) {
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+      auto eight = [](uint8_t six) { return static_cast<uint32_t>((six * 255 + 31) / 63); };
+      const PaletteEntry& p = d.Screen->Palette[i];
+      colours[i] = 0xFF000000u | (eight(p.Red) << 16) | (eight(p.Green) << 8) | eight(p.Blue);
+    }
+    for (int y = 0; y < kSurfaceHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+      const uint8_t* src = d.Screen->Pixels.data() + static_cast<size_t>(y) * kSurfaceWidth;
+      for (int x = 0; x < kSurfaceWidth; ++x) row[x] = colours[src[x] & 15];
+    }
+    SDL_UnlockTexture(d.Texture);
+  }
+  SDL_SetRenderDrawColor(d.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.Renderer);
+  SDL_RenderCopy(d.Renderer, d.Texture, nullptr, nullptr);
+  SDL_RenderPresent(d.Renderer);
+  d.LastPresentAt = NowNanos();
+#else
+  (void)d;
+#endif
+}
+
+void WriteScreenshot(const Display& d, const std::string& path) {
+  if (!d.Screen) RaiseFault(kFaultFileAccess, "no surface to write to " + path);
+  WriteSurfacePng(*d.Screen, path);
+}
+
+}  // namespace ox
