@@ -1,0 +1,90 @@
+#include "commands/allies_remote.h"
+
+#include "commands/command_scan.h"
+#include "core/alliances.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "formats/numbers.h"
+#include "platform/binfile.h"
+
+namespace ox {
+namespace {
+
+constexpr int kAlliesTokenLimit = 13;  // race numbers in tokens 2..11
+constexpr int kRemoteTokenLimit = 4;
+
+// REMOTE2.HST: table A (the race that granted control) and table B (the race in
+// control), one word per ship from ship 1.
+constexpr int64_t GrantedByOffset(int ship) { return 2 * int64_t{ship - 1}; }
+constexpr int64_t ControlledByOffset(int ship) { return 1998 + 2 * int64_t{ship - 1}; }
+
+bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
+
+}  // namespace
+
+void AlliesCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
+  // 1. The sub-command.
+  const Arguments args = SplitArguments(argumentText, kAlliesTokenLimit);
+  const std::string sub = Token(args, 1);
+  bool add = false;
+  if (sub == "ADD" || sub == "A") {
+    add = true;  // 2.
+  } else if (sub == "DROP" || sub == "D") {
+    add = false;  // 3.
+  } else {
+    // 4.
+    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    return;
+  }
+  for (int n = 2; n <= 11; ++n) {
+    const long long race = TokenWhole(args, n);
+    if (IsRace(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
+  }
+}
+
+void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance) {
+  if (!IsRace(player) || !IsRace(race) || race == player) return;
+  // 1. The player's allies as they stand, his own bit included.
+  uint16_t mask = 0;
+  for (int c = 1; c <= kPlayers; ++c)
+    if (IsAlly(run, player, c)) mask = static_cast<uint16_t>(mask | (1u << (c - 1)));
+  // 2. The race named.
+  const auto bit = static_cast<uint16_t>(1u << (race - 1));
+  mask = add ? static_cast<uint16_t>(mask | bit) : static_cast<uint16_t>(mask & ~bit);
+  // 3. One ally at most in a single-alliance game: a drop ends whichever alliance there is.
+  if (singleAlliance) mask = add ? bit : 0;
+  run.World.AllianceBits[static_cast<size_t>(player)] = static_cast<int16_t>(mask);
+}
+
+void RemoteCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
+  // 1. The sub-command and the ship; a ship number beyond the game means no ship.
+  const Arguments args = SplitArguments(argumentText, kRemoteTokenLimit);
+  const std::string sub = Token(args, 1);
+  const double shipValue = TokenValue(args, 2);
+  const long long ship = shipValue <= run.MaxShips ? RoundHalfEven(shipValue) : 0;
+  if (ship < 1) return;
+  const int s = static_cast<int>(ship);
+  const std::string remotePath = GamePath(run, "REMOTE2.HST");
+  const bool ownsShip = run.World.ShipTable[static_cast<size_t>(s)].Owner == player;
+
+  if (sub == "ALLOW" || sub == "A") {
+    // 2. To an ally in the game.
+    if (!ownsShip) return;
+    const long long race = TokenWhole(args, 3);
+    if (!IsRace(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
+    if (!IsAlly(run, player, static_cast<int>(race))) return;
+    WriteFileWord(remotePath, GrantedByOffset(s), static_cast<int16_t>(player));
+    WriteFileWord(remotePath, ControlledByOffset(s), static_cast<int16_t>(race));
+  } else if (sub == "FORBID" || sub == "F") {
+    // 3. The race that granted control takes it back, whoever owns the ship now.
+    if (ReadFileWord(remotePath, GrantedByOffset(s)) == player) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+  } else if (sub == "DROP" || sub == "D") {
+    // 4. The owner ends the control.
+    if (ownsShip) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+  } else {
+    // 5.
+    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+  }
+}
+
+}  // namespace ox

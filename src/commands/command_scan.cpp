@@ -1,0 +1,342 @@
+#include "commands/command_scan.h"
+
+#include <algorithm>
+
+#include "commands/allies_remote.h"
+#include "commands/message_relay.h"
+#include "commands/race_name.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/texts.h"
+#include "formats/numbers.h"
+#include "missions/confirm.h"
+#include "platform/binfile.h"
+#include "platform/fault.h"
+#include "platform/textfile.h"
+
+namespace ox {
+namespace {
+
+// MESSPNT.TMP: the count word, then 8 bytes per message k (from 1): recipient (word),
+// position of the text in MESS.TMP from 1 (long), length (word).
+constexpr int kIndexEntrySize = 8;
+constexpr int64_t IndexEntryOffset(int k) { return 2 + int64_t{kIndexEntrySize} * (k - 1); }
+constexpr int kTextShift = 13;  // MESS.TMP keeps every character as its code + 13
+
+// HCONFIG.HST: the host lets players lay minefields when this word is 1 or more.
+constexpr int kHostConfigMinefieldsAllowed = 4;
+
+// NEXTTURN.HST: the 18-character time stamp, then the turn word.
+constexpr int kTimeStampLength = 18;
+
+// The keywords in the order they are tested, every alias its own entry.
+constexpr CommandKeyword kCommands[] = {
+    {"EXTERN", Command::Extern, 1, &ConfigBlock::Extern, false},
+    {"X", Command::Extern, 1, &ConfigBlock::Extern, false},
+    {"ALLIES", Command::Allies, 1, &ConfigBlock::Allies, false},
+    {"A", Command::Allies, 1, &ConfigBlock::Allies, false},
+    {"CONFIG", Command::Config, 1, &ConfigBlock::Allies, false},
+    {"CFG", Command::Config, 1, &ConfigBlock::Allies, false},
+    {"RACENAME", Command::Racename, 1, &ConfigBlock::Racename, false},
+    {"RA", Command::Racename, 1, &ConfigBlock::Racename, false},
+    {"MESSAGE", Command::Message, 2, &ConfigBlock::MessageRumor, false},
+    {"MESS", Command::Message, 2, &ConfigBlock::MessageRumor, false},
+    {"M", Command::Message, 2, &ConfigBlock::MessageRumor, false},
+    {"RUMOUR", Command::Rumour, 2, &ConfigBlock::MessageRumor, false},
+    {"RUMOR", Command::Rumour, 2, &ConfigBlock::MessageRumor, false},
+    {"RU", Command::Rumour, 2, &ConfigBlock::MessageRumor, false},
+    {"REMOTE", Command::Remote, 3, &ConfigBlock::RemoteShipControl, false},
+    {"RE", Command::Remote, 3, &ConfigBlock::RemoteShipControl, false},
+    {"EXTMISSION", Command::ExtMission, 4, &ConfigBlock::ExtendedMissions, false},
+    {"E", Command::ExtMission, 4, &ConfigBlock::ExtendedMissions, false},
+    {"WAYPOINT", Command::Waypoint, 4, &ConfigBlock::Waypoint, false},
+    {"W", Command::Waypoint, 4, &ConfigBlock::Waypoint, false},
+    {"SENDMC", Command::SendMc, 4, &ConfigBlock::BasesTransferMoney, false},
+    {"SMC", Command::SendMc, 4, &ConfigBlock::BasesTransferMoney, false},
+    {"REFIT", Command::Refit, 4, &ConfigBlock::Refit, false},
+    {"RF", Command::Refit, 4, &ConfigBlock::Refit, false},
+    {"FIX", Command::Fix, 4, &ConfigBlock::Fix, false},
+    {"JETTISON", Command::Jettison, 5, nullptr, false},
+    {"JET", Command::Jettison, 5, nullptr, false},
+    {"DUMP", Command::Dump, 5, nullptr, false},  // its handler tests the Dump switch
+    {"GIVE", Command::Give, 6, &ConfigBlock::Give, false},
+    {"G", Command::Give, 6, &ConfigBlock::Give, false},
+    {"DETONATE", Command::Detonate, 7, &ConfigBlock::Detonate, false},
+    {"DTN", Command::Detonate, 7, &ConfigBlock::Detonate, false},
+    {"AUTOTAX", Command::AutoTax, 7, &ConfigBlock::AutoTax, false},
+    {"ATX", Command::AutoTax, 7, &ConfigBlock::AutoTax, false},
+    {"BASELAY", Command::BaseLay, 8, &ConfigBlock::BaseLayMines, true},
+    {"BASELAYWEB", Command::BaseLay, 8, &ConfigBlock::BaseLayMines, true},
+    {"BASELAYIN", Command::BaseLayIn, 8, &ConfigBlock::BaseLayMinesIn, true},
+    {"BASELAYWEBIN", Command::BaseLayIn, 8, &ConfigBlock::BaseLayMinesIn, true},
+    {"BASESCOOP", Command::BaseScoop, 9, &ConfigBlock::BaseScoopMines, true},
+    {"BASESWEEP", Command::BaseSweep, 10, &ConfigBlock::BaseSweepMines, true},
+};
+
+// The group of commands each step carries out, as its banner shows it.
+constexpr std::string_view kStepGroups[] = {
+    "",
+    "Extern, Allies, Config, Racename",
+    "Message, Rumor",
+    "Remote",
+    "Extmission, Waypoint, Sendmc, Refit, Fix",
+    "Dump, Jettison",
+    "Give",
+    "Detonate, Autotax",
+    "BaseLay, BaseLayIn, BaseLayWeb, BaseLayWebIn",
+    "BaseScoop",
+    "BaseSweep",
+};
+
+bool HostAllowsMinefields(const RunState& run) { return HostConfigWord(run, kHostConfigMinefieldsAllowed) >= 1; }
+
+// A text that an outside tool reads as exactly one line: control characters (a lone
+// LF, a form feed, ...) become blanks, so nothing can start a line of its own.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return text;
+}
+
+// XTERNCMD.EXT starts each turn with the turn word of NEXTTURN.HST and its time stamp.
+void StartExternFile(RunState& run) {
+  const std::string nextTurn = GamePath(run, "NEXTTURN.HST");
+  std::vector<uint8_t> head(kTimeStampLength + 2, 0);  // a missing file reads as zeros and is not created
+  if (FileExists(nextTurn)) head = ReadFileBytes(nextTurn, 0, head.size());
+  const std::string stamp(head.begin(), head.begin() + kTimeStampLength);
+  const int16_t turn = GetWord(head.data() + kTimeStampLength);
+  WriteTextLines(GamePath(run, "XTERNCMD.EXT"), {PlainText(turn) + " " + OneLine(stamp)});
+}
+
+// EXTERN: the line for the outside tools, in the player's name.
+void AppendExternLine(RunState& run, const std::string& argumentText, int player) {
+  AppendTextLine(GamePath(run, "XTERNCMD.EXT"),
+                 PlainText(player) + ": " + OneLine(UpperText(WithoutLeadingBlanks(argumentText))));
+}
+
+void LogStepBanner(RunState& run, int step) {
+  int passBanner = 0;
+  if (step == 1) passBanner = 51;
+  if (step == 6) passBanner = 52;
+  if (step == 9) passBanner = 53;
+  if (step == 10) passBanner = 54;
+  if (passBanner > 0) LogLine(run, ConsoleText(run, passBanner));
+  LogLine(run, ConsoleText(run, 55) + std::string(kStepGroups[step]));
+}
+
+// A command message starts with a header whose third character is "r" and whose race
+// digit is the message's recipient.
+bool IsCommandHeader(const std::string& line, int recipient) {
+  if (line.size() < 4 || line[2] != 'r' || recipient == 0) return false;
+  return HeaderRace(line[3]) == recipient;
+}
+
+void WithdrawMessage(BinaryFile& index, int k) {
+  uint8_t word[2];
+  PutWord(word, kWithdrawnRecipient);
+  WriteAt(index, IndexEntryOffset(k), word, sizeof word);
+}
+
+// Message k of the index, decoded: every code of 14 or more lowered by 13.
+std::string ReadMessageText(BinaryFile& index, BinaryFile& texts, int k, int16_t& recipient) {
+  uint8_t entry[kIndexEntrySize];
+  ReadAt(index, IndexEntryOffset(k), entry, sizeof entry);
+  recipient = GetWord(entry);
+  const int32_t position = GetLong(entry + 2);
+  const int16_t length = GetWord(entry + 6);
+  if (length < 0 || (length > 0 && position < 1))
+    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  std::vector<uint8_t> stored(static_cast<size_t>(length));
+  if (length > 0) ReadAt(texts, int64_t{position} - 1, stored.data(), stored.size());
+  std::string text(stored.size(), '\0');
+  for (size_t i = 0; i < stored.size(); ++i)
+    text[i] = static_cast<char>(stored[i] >= 14 ? stored[i] - kTextShift : stored[i]);
+  return text;
+}
+
+// Reads the command lines of message k and carries out those of this step.
+void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, int k) {
+  int16_t recipient = 0;
+  std::string text = ReadMessageText(index, texts, k, recipient);
+  const std::vector<std::string> lines = SplitMessageLines(text);
+  bool scanned = false;
+  int lineNumber = 0;
+  for (const std::string& rawLine : lines) {
+    ++lineNumber;
+    const std::string line = WithoutLeadingBlanks(rawLine);
+    // Line 1, the header: the message must be addressed to the race that wrote it.
+    if (lineNumber == 1) {
+      if (!IsCommandHeader(line, recipient)) return;
+      continue;
+    }
+    if (line.empty()) continue;
+    // Lines 2 and 3 are the sender and the addressee.
+    if (lineNumber <= 3) continue;
+    // A fourth line starting with "<" marks an ordinary message.
+    if (lineNumber == 4 && line[0] == '<') return;
+
+    scanned = true;
+    const size_t blank = line.find(' ');
+    const std::string keyword = UpperText(WithoutTrailingBlanks(line.substr(0, blank)));
+    std::string argumentText = blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
+    const CommandKeyword* command = FindCommand(keyword);
+    if (command == nullptr) {
+      if (step == 1) ReportError(run, 0, 0, recipient, 0, 0, keyword + " " + argumentText);
+      continue;
+    }
+    if (command->Step != step || !CommandEnabled(run, *command)) continue;
+    ExecuteCommand(run, text, keyword, argumentText, recipient);
+    // A relayed message is withdrawn at once; nothing more of it is read.
+    if (command->Id == Command::Message || command->Id == Command::Rumour) {
+      WithdrawMessage(index, k);
+      return;
+    }
+  }
+  if (step == 10 && scanned) WithdrawMessage(index, k);
+}
+
+}  // namespace
+
+const CommandKeyword* FindCommand(std::string_view keyword) {
+  for (const CommandKeyword& c : kCommands)
+    if (c.Keyword == keyword) return &c;
+  return nullptr;
+}
+
+bool CommandEnabled(const RunState& run, const CommandKeyword& command) {
+  if (command.Switch != nullptr && run.Config.*command.Switch < 1) return false;
+  if (command.NeedsHostMinefields && !HostAllowsMinefields(run)) return false;
+  return true;
+}
+
+int QueuedMessageCount(RunState& run) {
+  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
+  if (!FileExists(indexPath)) return 0;
+  return std::max<int>(0, ReadFileWord(indexPath, 0));
+}
+
+void RunCommandStep(RunState& run, int step, int hostMessages) {
+  if (step < 1 || step > 10) return;
+  LogStepBanner(run, step);
+  if (step == 1) StartExternFile(run);
+  if (step == 9) run.Once.BaseSwept.fill(false);
+
+  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
+  if (FileExists(indexPath)) {
+    BinaryFile index = OpenBinary(indexPath);
+    BinaryFile texts = OpenBinary(GamePath(run, "MESS.TMP"));
+    uint8_t word[2];
+    ReadAt(index, 0, word, sizeof word);
+    const int count = std::min<int>(GetWord(word), hostMessages);
+    for (int k = 1; k <= count; ++k) {
+      // Each message is a fault boundary: a fault ends it, the scan goes on with the next.
+      try {
+        ScanMessage(run, step, index, texts, k);
+      } catch (const Fault& fault) {
+        ReportError(run, 7, fault.Code, k, 0, 0);
+      }
+    }
+    CloseBinary(texts);
+    CloseBinary(index);
+  }
+  // The lines are split in memory; a scratch file an older run left behind goes.
+  DeleteFile(GamePath(run, "OXMESS.TMP"));
+}
+
+void ExecuteCommand(RunState& run, std::string& messageText, const std::string& keyword, std::string& argumentText,
+                    int player) {
+  // The fault boundary of one command: what it wrote before the fault stays written.
+  try {
+    // 1. In step-by-step mode the game master decides.
+    if (!ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) return;
+    // 2. The family of the keyword. The other commands' families are not part of the add-on yet:
+    //    their keywords are known, so they are not answered as unknown, and do nothing.
+    const CommandKeyword* command = FindCommand(keyword);
+    if (command == nullptr) return;
+    switch (command->Id) {
+      case Command::Extern: AppendExternLine(run, argumentText, player); break;
+      case Command::Allies: AlliesCommand(run, keyword, argumentText, player); break;
+      case Command::Config: SendConfigReport(run, player); break;
+      case Command::Racename: RaceNameCommand(run, keyword, argumentText, player); break;
+      case Command::Message:
+      case Command::Rumour: RelayMessage(run, messageText, keyword, argumentText, player); break;
+      case Command::Remote: RemoteCommand(run, keyword, argumentText, player); break;
+      default: break;
+    }
+  } catch (const Fault& fault) {
+    // 3. The fault is logged with the command's keyword.
+    ReportError(run, 16, fault.Code, 0, 0, 0, keyword);
+  }
+}
+
+std::vector<std::string> SplitMessageLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      line += text[i];
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+int HeaderRace(char digit) {
+  if (digit >= '1' && digit <= '9') return digit - '0';
+  if (digit == 'A') return 10;
+  if (digit == 'B') return 11;
+  return 0;
+}
+
+Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
+  argumentText = UpperText(WithoutLeadingBlanks(argumentText));
+  Arguments args;
+  const int lastToken = std::min(tokenLimit, kMaxTokens + 1) - 1;
+  int counter = 1;
+  bool afterSeparator = true;  // the text starts with no token behind it
+  for (char c : argumentText) {
+    if (counter > lastToken) break;
+    if (c == ' ' || c == ',') {
+      // A run of separators ends one token.
+      if (!afterSeparator) ++counter;
+      afterSeparator = true;
+      continue;
+    }
+    args.Tokens[static_cast<size_t>(counter)] += c;
+    afterSeparator = false;
+  }
+  return args;
+}
+
+std::string Token(const Arguments& args, int n) {
+  if (n < 1 || n > kMaxTokens) return {};
+  return args.Tokens[static_cast<size_t>(n)];
+}
+
+double TokenValue(const Arguments& args, int n) { return LeadingNumber(Token(args, n)); }
+
+long long TokenWhole(const Arguments& args, int n) { return RoundHalfEven(TokenValue(args, n)); }
+
+std::string UpperText(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+}  // namespace ox
