@@ -1,0 +1,136 @@
+#include "editor/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_state.h"
+#include "editor_fixture.h"
+#include "platform/binfile.h"
+#include "platform/fault.h"
+
+namespace ox {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// A file image of the given length from a block with the version text v.
+std::vector<uint8_t> FileImage(ConfigBlock c, const std::string& v, size_t length) {
+  SetConfigVersion(c, v);
+  std::vector<uint8_t> bytes = EncodeConfig(c);
+  bytes.resize(length, 0);
+  return bytes;
+}
+
+ConfigBlock Loaded(const std::vector<uint8_t>& image) {
+  std::vector<uint8_t> first(kConfigBytes, 0);
+  std::copy_n(image.begin(), std::min(image.size(), first.size()), first.begin());
+  return ConfigFromFileBytes(first.data(), static_cast<int64_t>(image.size()));
+}
+
+// Every field at a value of its own, none equal to a default.
+ConfigBlock Asymmetric() {
+  ConfigBlock c;
+  for (int offset = 8; offset < kConfigBytes; offset += 2) ConfigWordAt(c, offset) = static_cast<int16_t>(offset + 3);
+  c.HyperjumpMax = 420;
+  c.LowScanRange = 77;
+  return c;
+}
+
+TEST(EditorConfigLoad, OldVersionsGetAbsoluteSwitches) {
+  ConfigBlock c = Asymmetric();
+  c.Extern = -1;
+  c.AlternativeScore = -1;
+  c.ExtendedMissionsStartAt = -20;  // offset 46: not a switch, left as it is
+  c.Drill = -1;                     // offset 194: beyond the nineteen words
+  const ConfigBlock old = Loaded(FileImage(c, "1.99.991", 282));
+  EXPECT_EQ(old.Extern, 1);
+  EXPECT_EQ(old.AlternativeScore, 1);
+  EXPECT_EQ(old.ExtendedMissionsStartAt, -20);
+  EXPECT_EQ(old.Drill, -1);
+  const ConfigBlock kept = Loaded(FileImage(c, "1.99.992", 282));
+  EXPECT_EQ(kept.Extern, -1);
+  EXPECT_EQ(kept.AlternativeScore, -1);
+}
+
+TEST(EditorConfigLoad, ShortFilesTakeDefaultsFieldByField) {
+  const ConfigBlock fresh = NewConfig();
+  const ConfigBlock c = Asymmetric();
+  const ConfigBlock short196 = Loaded(FileImage(c, "2.00.100", 196));
+  EXPECT_EQ(short196.Drill, c.Drill);
+  for (int offset = 196; offset < kConfigBytes; offset += 2)
+    EXPECT_EQ(ConfigWordAt(short196, offset), ConfigWordAt(fresh, offset)) << offset;
+  const ConfigBlock short278 = Loaded(FileImage(c, "2.00.100", 278));
+  EXPECT_EQ(short278.Allies, c.Allies);
+  EXPECT_EQ(short278.SingleAllianceGame, 0);
+  EXPECT_EQ(short278.AllowDumpWholeBase, 1);
+  // An odd length: the field cut in half takes its default too.
+  const ConfigBlock short279 = Loaded(FileImage(c, "2.00.100", 279));
+  EXPECT_EQ(short279.SingleAllianceGame, 0);
+}
+
+TEST(EditorConfigLoad, BaseMineSwitchesSplitFromBaseLayMines) {
+  ConfigBlock c = Asymmetric();
+  c.BaseLayMines = 1;
+  const ConfigBlock split = Loaded(FileImage(c, "2.00.100", 200));
+  EXPECT_EQ(split.BaseScoopMines, 1);
+  EXPECT_EQ(split.BaseSweepMines, 1);
+  EXPECT_EQ(split.BaseLayMinesIn, 1);
+  const ConfigBlock whole = Loaded(FileImage(c, "2.00.100", 204));
+  EXPECT_EQ(whole.BaseScoopMines, c.BaseScoopMines);
+  EXPECT_EQ(whole.BaseSweepMines, 0);  // the file ends inside it: default
+  c.BaseLayMines = 0;
+  const ConfigBlock off = Loaded(FileImage(c, "2.00.100", 200));
+  EXPECT_EQ(off.BaseScoopMines, 0);
+  EXPECT_EQ(off.BaseLayMinesIn, 0);
+}
+
+TEST(EditorConfigLoad, RangeRepairs) {
+  struct Case {
+    int16_t Hyperjump, HyperjumpLoaded, LowScan, LowScanLoaded;
+  };
+  const Case cases[] = {{349, 349, 10, 30}, {501, 501, 400, 400}, {348, 500, 29, 30}, {502, 500, 30, 30}};
+  for (const Case& k : cases) {
+    ConfigBlock c = Asymmetric();
+    c.HyperjumpMax = k.Hyperjump;
+    c.LowScanRange = k.LowScan;
+    const ConfigBlock l = Loaded(FileImage(c, "2.00.148", 282));
+    EXPECT_EQ(l.HyperjumpMax, k.HyperjumpLoaded) << k.Hyperjump;
+    EXPECT_EQ(l.LowScanRange, k.LowScanLoaded) << k.LowScan;
+  }
+}
+
+TEST(EditorConfigFile, TitlesStampAndSaveThatNeverShortens) {
+  TempFolder game;
+  EditorState st;
+  st.GameFolder = game.Path + "/";
+  LoadEditorConfig(st);
+  EXPECT_EQ(st.TitleText, "Second Edition Config Pad    [orbitax.hst not found]");
+  EXPECT_EQ(EncodeConfig(st.Config), EncodeConfig(NewConfig()));
+
+  // A longer file of an older version: the title names the version as stored, the
+  // save writes the new version and keeps the bytes after 281.
+  std::vector<uint8_t> image = FileImage(Asymmetric(), "2.00.100", 282);
+  for (int i = 0; i < 18; ++i) image.push_back(static_cast<uint8_t>(0xA0 + i));
+  WriteBytes(game / "orbitax.hst", image);
+  LoadEditorConfig(st);
+  EXPECT_EQ(st.TitleText, "Second Edition Config Pad    [orbitax.hst version 2.00.100 found]");
+  StampConfig(st.Config);
+  SaveEditorConfig(st);
+  std::vector<uint8_t> expected = image;
+  std::copy_n("2.00.148", 8, expected.begin());
+  EXPECT_EQ(ReadBytes(game / "orbitax.hst"), expected);
+}
+
+TEST(EditorConfigFile, UnreadableFileRaises) {
+  TempFolder game;
+  std::filesystem::create_directory(game / "ORBITAX.HST");
+  EditorState st;
+  st.GameFolder = game.Path + "/";
+  // A folder where the file should be: loading gives the defaults, saving fails loudly.
+  LoadEditorConfig(st);
+  EXPECT_THROW(SaveEditorConfig(st), Fault);
+}
+
+}  // namespace
+}  // namespace ox
