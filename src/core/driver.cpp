@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "commands/command_scan.h"
 #include "core/config.h"
 #include "core/host.h"
 #include "core/log.h"
@@ -134,8 +135,20 @@ void LoadEverything(RunState& run) {
 }
 
 void RunPhaseOne(RunState& run) {
+  // The turn's messages are those the host left; what the commands queue is not scanned.
+  const int hostMessages = QueuedMessageCount(run);
+  for (int step = 1; step <= 5; ++step) RunCommandStep(run, step, hostMessages);
+  // Remote ships, step 1: ships go back to their owners.
+  // Happy starbase planets, when the host configuration asks for them.
   BaseSelfRepair(run);
+  for (int step = 6; step <= 8; ++step) RunCommandStep(run, step, hostMessages);
+  // Extended missions, passes 1 to 3.
+  RunCommandStep(run, 9, hostMessages);
+  // Extended missions, pass 4: ships scoop mines.
+  RunCommandStep(run, 10, hostMessages);
+  // Extended missions, pass 5: ships sweep mines.
   DumpCommandMessages(run);
+  // Help from natives.
   SaveAlliances(run);
 }
 
