@@ -11,17 +11,24 @@ struct RunState;
 constexpr int16_t kWithdrawnRecipient = 50;
 
 // Appends one message for player recipient (1..11, else nothing happens). A non-empty
-// tag puts the header "(-" tag number ")" in front of the text.
+// tag puts the header "(-" tag number ")" in front of the text. A missing queue is
+// created. A broken index changes nothing and raises a fault: a negative count or a
+// last entry that ends before position 1 (as one past the end of the index, which reads
+// as zeros) the file access fault; a count, position, length or number that would not
+// fit its 16 or 32 bits the overflow fault.
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text);
 
 // Drops the withdrawn entries (recipient 50) from MESSPNT.TMP; MESS.TMP stays as it is.
+// Entries the count names past the end of the file read as zeros and are kept; a
+// negative count raises the file access fault and changes nothing.
 void DumpCommandMessages(RunState& run);
 
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);
 
 // Kind 1..24: one line "Error <code> in <context>" in ORBIXERR.LOG and one more in
-// run.ErrorCount. Kind 0: the unknown-command reply to player a with the command text.
+// run.ErrorCount (another kind writes the line with an empty context). Kind 0: the
+// unknown-command reply to player a with the command text.
 void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text = {});
 
 }  // namespace ox

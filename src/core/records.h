@@ -201,6 +201,21 @@ struct TrueHullRow {
 };
 constexpr int kTrueHullRowSize = 40;
 
+// Byte offset of record n in its file (n counted from 1).
+constexpr int64_t PlanetRecordOffset(int n) { return 2 + int64_t{kPlanetRecordSize} * (n - 1); }
+constexpr int64_t ShipRecordOffset(int n) { return 2 + int64_t{kShipRecordSize} * (n - 1); }
+constexpr int64_t ShipPositionOffset(int n) { return int64_t{8} * (n - 1); }  // SHIPXY.HST
+constexpr int64_t BaseRecordOffset(int n) { return 2 + int64_t{kBaseRecordSize} * (n - 1); }
+constexpr int64_t MinefieldRecordOffset(int n) { return int64_t{kMinefieldRecordSize} * (n - 1); }
+constexpr int64_t PlanetPositionOffset(int n) { return int64_t{kPlanetPositionSize} * (n - 1); }
+
+// Where a file is looked up (Part 1.6): the host's data files in GameFolder; the name
+// files GameFolder first, then the current folder; the specification files the
+// current folder first, then GameFolder. The result is a DOS path for the platform layer.
+std::string HostFilePath(const RunState& run, const std::string& name);
+std::string NameFilePath(const RunState& run, const std::string& name);
+std::string SpecFilePath(const RunState& run, const std::string& name);
+
 // Decode from / encode to exactly the record's size in bytes.
 PlanetRecord DecodePlanet(const uint8_t* b);
 void EncodePlanet(const PlanetRecord& r, uint8_t* b);
@@ -251,9 +266,13 @@ void SetRaceName(RunState& run, int player, int form, const std::string& text);
 void ClearShipRecord(ShipRecord& rec);
 void ClearMinefieldRecord(MinefieldRecord& rec);
 
-// a + b in 16-bit arithmetic, at most 32677.
+// a + b in 16-bit arithmetic, at most 32677: the exact sum held to -32768..32677, so a
+// sum beyond the word's range is capped (never wrapped, never a fault).
 int16_t CappedSum(int16_t a, int16_t b);
-// Pays amount out of the base's torpedo storage (a type-i torpedo is worth i*i).
+// Pays amount out of the base's torpedo storage (a type-i torpedo is worth i*i); the
+// change comes back as cheaper torpedoes, an unpaid rest stays in amount. The value
+// count*i*i of a type is a 16-bit value: one that does not fit raises the overflow
+// fault. An amount <= 0 pays nothing; a type with a count <= 0 is skipped.
 void PayWithTorpedoes(BaseRecord& base, int32_t& amount);
 
 // AllianceBits at GREY.HST offset 1822.

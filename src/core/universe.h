@@ -8,6 +8,7 @@ struct RunState;
 // GEN.HST: PlayerActive and TurnNumber.
 void LoadGeneral(RunState& run);
 // HCONFIG.HST: the first 338 bytes into HostConfig; ShortHostConfig when shorter than 337.
+// The file is only read: a missing one is not created (all zeros, short).
 void LoadHostConfig(RunState& run);
 // PlayerRace: from FRIDAY.HST under HOST.SRACE when it exists, else race p for slot p.
 void LoadPlayerRaces(RunState& run);

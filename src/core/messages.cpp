@@ -1,0 +1,185 @@
+#include "core/messages.h"
+
+#include <limits>
+#include <vector>
+
+#include "core/log.h"
+#include "core/run_state.h"
+#include "core/texts.h"
+#include "formats/numbers.h"
+#include "platform/binfile.h"
+#include "platform/clock.h"
+#include "platform/fault.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+namespace ox {
+namespace {
+
+// MESSPNT.TMP: the count word, then 8 bytes per message k (from 1).
+constexpr int kIndexEntrySize = 8;
+constexpr int64_t EntryOffset(int k) { return 2 + int64_t{kIndexEntrySize} * (k - 1); }
+constexpr int kRecipientAt = 0;  // within an entry: recipient (word)
+constexpr int kPositionAt = 2;   // position in MESS.TMP from 1 (long)
+constexpr int kLengthAt = 6;     // length in bytes (word)
+
+constexpr int kTextShift = 13;      // MESS.TMP stores every character as its code + 13
+constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
+
+// The header number: no sign blank, zeros on the left up to three characters.
+std::string HeaderNumber(int16_t number) {
+  std::string digits = PlainText(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits;
+}
+
+// The message count of MESSPNT.TMP. A negative count is a broken index: the fault
+// leaves both files as they are.
+int16_t MessageCount(BinaryFile& index) {
+  uint8_t word[2];
+  ReadAt(index, 0, word, sizeof word);
+  const int16_t count = GetWord(word);
+  if (count < 0) RaiseFault(kFaultFileAccess, "negative message count " + std::to_string(count) + " in MESSPNT.TMP");
+  return count;
+}
+
+std::string Text(RunState& run, int n) { return ConsoleText(run, n); }
+
+// The context of an error line (the table of Part 1.7); empty for a kind outside it.
+std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const std::string& text) {
+  const std::string A = SignedText(a), B = SignedText(b), C = SignedText(c);
+  switch (kind) {
+    case 1: return Text(run, 273) + A + Text(run, 263) + B;
+    case 2: return Text(run, 274) + A + Text(run, 263) + B + Text(run, 264) + C;
+    case 3: case 4: case 5: return Text(run, 272 + kind) + A + Text(run, 265) + B + Text(run, 263) + C;
+    case 6: return Text(run, 278) + A + Text(run, 266) + B + Text(run, 267) + C;
+    case 7: case 8: case 10: case 11: case 17: case 19: return Text(run, 272 + kind) + A;
+    case 9: case 12: return Text(run, 272 + kind) + A + Text(run, 265) + B;
+    case 13: case 14: return Text(run, 272 + kind) + A + Text(run, 263) + B + Text(run, 268) + C;
+    case 15: return Text(run, 287) + A + Text(run, 269) + B + Text(run, 270);
+    case 16: return Text(run, 288) + text;
+    case 18: return Text(run, 290);
+    case 20: case 21: case 22: {
+      // " Ship" (266) when c = 0, " Planet" (267) when c = 1; nothing for any other c.
+      const std::string by = (c == 0 || c == 1) ? Text(run, 266 + static_cast<int>(c)) : std::string();
+      return Text(run, 272 + kind) + A + by + B;
+    }
+    case 23: return Text(run, 295) + A + Text(run, 266) + B + Text(run, 271) + C;
+    case 24: return Text(run, 295) + A + Text(run, 266) + B + " " + Text(run, 73) + C;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text) {
+  // 1. Only players 1..11 get messages.
+  if (recipient < 1 || recipient > kPlayers) return;
+  // 2. The header, when there is a tag.
+  const std::string body = tag.empty() ? text : "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")" + text;
+  const int16_t length = CheckedWord(static_cast<long long>(body.size()));
+
+  // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
+  BinaryFile index = OpenBinary(GamePath(run, "MESSPNT.TMP"));
+  const int16_t count = MessageCount(index);
+  const int16_t newCount = CheckedWord(count + 1);
+
+  // 4. The new text goes right after message N's (an index beyond its file reads zeros).
+  int32_t position = 1;
+  if (count >= 1) {
+    uint8_t last[kIndexEntrySize];
+    ReadAt(index, EntryOffset(count), last, sizeof last);
+    position = CheckedLong(int64_t{GetLong(last + kPositionAt)} + GetWord(last + kLengthAt));
+    if (position < 1)
+      RaiseFault(kFaultFileAccess, "message " + std::to_string(count) + " of MESSPNT.TMP ends before position 1");
+  }
+  CheckedLong(int64_t{position} + length);  // where the next message would start
+
+  // 6. Encode the body.
+  std::vector<uint8_t> stored(body.size());
+  for (size_t k = 0; k < body.size(); ++k) {
+    int code = static_cast<unsigned char>(body[k]);
+    if (code + kTextShift > kHighestStored) code = ' ';
+    stored[k] = static_cast<uint8_t>(code + kTextShift);
+  }
+
+  // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
+  // never leaves an entry pointing at text that is not there.
+  BinaryFile texts = OpenBinary(GamePath(run, "MESS.TMP"));
+  WriteAt(texts, int64_t{position} - 1, stored);
+  CloseBinary(texts);
+  uint8_t entry[kIndexEntrySize];
+  PutWord(entry + kRecipientAt, static_cast<int16_t>(recipient));
+  PutLong(entry + kPositionAt, position);
+  PutWord(entry + kLengthAt, length);
+  WriteAt(index, EntryOffset(newCount), entry, sizeof entry);
+  uint8_t word[2];
+  PutWord(word, newCount);
+  WriteAt(index, 0, word, sizeof word);
+  CloseBinary(index);
+}
+
+void DumpCommandMessages(RunState& run) {
+  // 1.
+  LogLine(run, ConsoleText(run, 206));
+  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
+  const std::string workPath = GamePath(run, "MESSPNT.DEL");
+
+  BinaryFile index = OpenBinary(indexPath);
+  const int16_t count = MessageCount(index);
+  std::vector<uint8_t> entries(size_t{kIndexEntrySize} * static_cast<size_t>(count));
+  if (!entries.empty()) ReadAt(index, EntryOffset(1), entries.data(), entries.size());
+  CloseBinary(index);
+
+  // 2. A fresh MESSPNT.DEL with a count of 0.
+  DeleteFile(workPath);
+  BinaryFile work = OpenBinary(workPath);
+  uint8_t word[2];
+  PutWord(word, 0);
+  WriteAt(work, 0, word, sizeof word);
+
+  // 3. Every entry not withdrawn, in order, then the count.
+  std::vector<uint8_t> kept;
+  int16_t keptCount = 0;
+  for (int k = 0; k < count; ++k) {
+    const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
+    if (GetWord(entry + kRecipientAt) == kWithdrawnRecipient) continue;
+    kept.insert(kept.end(), entry, entry + kIndexEntrySize);
+    ++keptCount;
+  }
+  if (!kept.empty()) WriteAt(work, EntryOffset(1), kept);
+  PutWord(word, keptCount);
+  WriteAt(work, 0, word, sizeof word);
+  CloseBinary(work);
+
+  // 4. MESS.TMP is not touched.
+  DeleteFile(indexPath);
+  RenameFile(workPath, indexPath);
+}
+
+void OpenErrorLog(RunState& run, const std::string& versionText) {
+  const std::string major = versionText.substr(0, 4);
+  const std::string build = versionText.size() >= 3 ? versionText.substr(versionText.size() - 3) : versionText;
+  WriteTextLines(GamePath(run, "ORBIXERR.LOG"),
+                 {
+                     "%%%%%%% Orbitax SE " + major + " build " + build + " - Error Log %%%%%%%",
+                     std::string(55, '='),
+                     ConsoleText(run, 251) + DateText() + "  " + TimeText(),
+                     ConsoleText(run, 252) + CurrentFolderText(),
+                     ConsoleText(run, 253) + run.GameFolder,
+                 });
+}
+
+void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text) {
+  if (kind == 0) {
+    // Not an error: the reply to a command the command processor does not know.
+    const int player = (a >= 1 && a <= kPlayers) ? static_cast<int>(a) : 0;  // anyone else gets nothing
+    QueueMessage(run, player, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + text);
+    return;
+  }
+  AppendTextLine(GamePath(run, "ORBIXERR.LOG"),
+                 ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text));
+  if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
+}
+
+}  // namespace ox

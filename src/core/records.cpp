@@ -1,0 +1,617 @@
+#include "core/records.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/run_state.h"
+#include "platform/binfile.h"
+#include "platform/fault.h"
+
+namespace ox {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Record layouts. Each record type has one walk that names its fields in on-disk
+// order, each with its byte offset. The same walk decodes (Decoder), encodes
+// (Encoder) and, at compile time, proves the layout (LayoutCheck): every field
+// starts where the previous one ended and the last one ends at the record's size,
+// so no byte of the host's record is skipped or read twice.
+// ---------------------------------------------------------------------------
+
+struct LayoutCheck {
+  int At = 0;
+  bool Ok = true;
+  constexpr void Field(int offset, int width) {
+    Ok = Ok && offset == At;
+    At += width;
+  }
+  constexpr void Word(int offset, const int16_t&) { Field(offset, 2); }
+  constexpr void Long(int offset, const int32_t&) { Field(offset, 4); }
+  template <size_t N>
+  constexpr void Chars(int offset, const std::array<char, N>&) { Field(offset, static_cast<int>(N)); }
+  template <size_t N>
+  constexpr void Words(int offset, const std::array<int16_t, N>&) { Field(offset, static_cast<int>(2 * N)); }
+  template <size_t N>
+  constexpr void Longs(int offset, const std::array<int32_t, N>&) { Field(offset, static_cast<int>(4 * N)); }
+};
+
+struct Decoder {
+  const uint8_t* B;
+  void Word(int offset, int16_t& f) const { f = GetWord(B + offset); }
+  void Long(int offset, int32_t& f) const { f = GetLong(B + offset); }
+  template <size_t N>
+  void Chars(int offset, std::array<char, N>& f) const {
+    for (size_t i = 0; i < N; ++i) f[i] = static_cast<char>(B[offset + i]);
+  }
+  template <size_t N>
+  void Words(int offset, std::array<int16_t, N>& f) const {
+    for (size_t i = 0; i < N; ++i) f[i] = GetWord(B + offset + 2 * i);
+  }
+  template <size_t N>
+  void Longs(int offset, std::array<int32_t, N>& f) const {
+    for (size_t i = 0; i < N; ++i) f[i] = GetLong(B + offset + 4 * i);
+  }
+};
+
+struct Encoder {
+  uint8_t* B;
+  void Word(int offset, const int16_t& f) const { PutWord(B + offset, f); }
+  void Long(int offset, const int32_t& f) const { PutLong(B + offset, f); }
+  template <size_t N>
+  void Chars(int offset, const std::array<char, N>& f) const {
+    for (size_t i = 0; i < N; ++i) B[offset + i] = static_cast<uint8_t>(f[i]);
+  }
+  template <size_t N>
+  void Words(int offset, const std::array<int16_t, N>& f) const {
+    for (size_t i = 0; i < N; ++i) PutWord(B + offset + 2 * i, f[i]);
+  }
+  template <size_t N>
+  void Longs(int offset, const std::array<int32_t, N>& f) const {
+    for (size_t i = 0; i < N; ++i) PutLong(B + offset + 4 * i, f[i]);
+  }
+};
+
+template <class Io, class R>
+constexpr void WalkPlanet(Io& io, R& r) {
+  io.Word(0, r.Owner);
+  io.Word(2, r.PlanetId);
+  io.Chars(4, r.FriendlyCode);
+  io.Word(7, r.Mines);
+  io.Word(9, r.Factories);
+  io.Word(11, r.DefensePosts);
+  io.Long(13, r.MinedNeutronium);
+  io.Long(17, r.MinedTritanium);
+  io.Long(21, r.MinedDuranium);
+  io.Long(25, r.MinedMolybdenum);
+  io.Long(29, r.Colonists);
+  io.Long(33, r.Supplies);
+  io.Long(37, r.Megacredits);
+  io.Long(41, r.GroundNeutronium);
+  io.Long(45, r.GroundTritanium);
+  io.Long(49, r.GroundDuranium);
+  io.Long(53, r.GroundMolybdenum);
+  io.Word(57, r.DensityNeutronium);
+  io.Word(59, r.DensityTritanium);
+  io.Word(61, r.DensityDuranium);
+  io.Word(63, r.DensityMolybdenum);
+  io.Word(65, r.ColonistTax);
+  io.Word(67, r.NativeTax);
+  io.Word(69, r.ColonistHappiness);
+  io.Word(71, r.NativeHappiness);
+  io.Word(73, r.NativeGovernment);
+  io.Long(75, r.NativeClans);
+  io.Word(79, r.NativeRace);
+  io.Word(81, r.Temperature);
+  io.Word(83, r.BuildBase);
+}
+
+template <class Io, class R>
+constexpr void WalkShip(Io& io, R& r) {
+  io.Word(0, r.ShipId);
+  io.Word(2, r.Owner);
+  io.Chars(4, r.FriendlyCode);
+  io.Word(7, r.Warp);
+  io.Word(9, r.WaypointDx);
+  io.Word(11, r.WaypointDy);
+  io.Word(13, r.X);
+  io.Word(15, r.Y);
+  io.Word(17, r.EngineType);
+  io.Word(19, r.HullType);
+  io.Word(21, r.BeamType);
+  io.Word(23, r.BeamCount);
+  io.Word(25, r.FighterBays);
+  io.Word(27, r.TorpedoType);
+  io.Word(29, r.Ammunition);
+  io.Word(31, r.TorpedoLaunchers);
+  io.Word(33, r.Mission);
+  io.Word(35, r.PrimaryEnemy);
+  io.Word(37, r.TowTarget);
+  io.Word(39, r.Damage);
+  io.Word(41, r.Crew);
+  io.Word(43, r.Colonists);
+  io.Chars(45, r.Name);
+  io.Word(65, r.Neutronium);
+  io.Word(67, r.Tritanium);
+  io.Word(69, r.Duranium);
+  io.Word(71, r.Molybdenum);
+  io.Word(73, r.Supplies);
+  io.Words(75, r.UnloadToPlanet);
+  io.Words(89, r.TransferToShip);
+  io.Word(103, r.InterceptTarget);
+  io.Word(105, r.Megacredits);
+}
+
+template <class Io, class R>
+constexpr void WalkBase(Io& io, R& r) {
+  io.Word(0, r.BaseId);
+  io.Word(2, r.Owner);
+  io.Word(4, r.DefensePosts);
+  io.Word(6, r.Damage);
+  io.Word(8, r.EngineTech);
+  io.Word(10, r.HullTech);
+  io.Word(12, r.BeamTech);
+  io.Word(14, r.TorpedoTech);
+  io.Words(16, r.Engines);
+  io.Words(34, r.Hulls);
+  io.Words(74, r.Beams);
+  io.Words(94, r.Launchers);
+  io.Words(114, r.Torpedoes);
+  io.Word(134, r.Fighters);
+  io.Word(136, r.ShipToFix);
+  io.Word(138, r.ShipyardAction);
+  io.Word(140, r.Mission);
+  io.Word(142, r.BuildHullSlot);
+  io.Word(144, r.BuildEngineType);
+  io.Word(146, r.BuildBeamType);
+  io.Word(148, r.BuildBeamCount);
+  io.Word(150, r.BuildTorpedoType);
+  io.Word(152, r.BuildLauncherCount);
+  io.Word(154, r.LastWord);
+}
+
+template <class Io, class R>
+constexpr void WalkMinefield(Io& io, R& r) {
+  io.Word(0, r.X);
+  io.Word(2, r.Y);
+  io.Word(4, r.Owner);
+  io.Long(6, r.Units);
+  io.Word(10, r.Kind);
+}
+
+template <class Io, class R>
+constexpr void WalkPlanetPosition(Io& io, R& r) {
+  io.Word(0, r.X);
+  io.Word(2, r.Y);
+  io.Word(4, r.Third);
+}
+
+template <class Io, class R>
+constexpr void WalkHullSpec(Io& io, R& r) {
+  io.Chars(0, r.Name);
+  io.Word(30, r.Picture);
+  io.Word(32, r.Unknown);
+  io.Word(34, r.Tritanium);
+  io.Word(36, r.Duranium);
+  io.Word(38, r.Molybdenum);
+  io.Word(40, r.FuelTank);
+  io.Word(42, r.Crew);
+  io.Word(44, r.Engines);
+  io.Word(46, r.Mass);
+  io.Word(48, r.TechLevel);
+  io.Word(50, r.Cargo);
+  io.Word(52, r.FighterBays);
+  io.Word(54, r.MaxLaunchers);
+  io.Word(56, r.MaxBeams);
+  io.Word(58, r.Megacredits);
+}
+
+template <class Io, class R>
+constexpr void WalkEngineSpec(Io& io, R& r) {
+  io.Chars(0, r.Name);
+  io.Word(20, r.Megacredits);
+  io.Word(22, r.Tritanium);
+  io.Word(24, r.Duranium);
+  io.Word(26, r.Molybdenum);
+  io.Word(28, r.TechLevel);
+  io.Longs(30, r.FuelUse);
+}
+
+template <class Io, class R>
+constexpr void WalkBeamSpec(Io& io, R& r) {
+  io.Chars(0, r.Name);
+  io.Word(20, r.Megacredits);
+  io.Word(22, r.Tritanium);
+  io.Word(24, r.Duranium);
+  io.Word(26, r.Molybdenum);
+  io.Word(28, r.Mass);
+  io.Word(30, r.TechLevel);
+  io.Word(32, r.KillPower);
+  io.Word(34, r.DamagePower);
+}
+
+template <class Io, class R>
+constexpr void WalkTorpSpec(Io& io, R& r) {
+  io.Chars(0, r.Name);
+  io.Word(20, r.TorpedoCost);
+  io.Word(22, r.LauncherCost);
+  io.Word(24, r.Tritanium);
+  io.Word(26, r.Duranium);
+  io.Word(28, r.Molybdenum);
+  io.Word(30, r.Mass);
+  io.Word(32, r.TechLevel);
+  io.Word(34, r.KillPower);
+  io.Word(36, r.DamagePower);
+}
+
+template <class Io, class R>
+constexpr void WalkTrueHull(Io& io, R& r) {
+  io.Words(0, r.HullType);
+}
+
+template <class R, class Walk>
+constexpr bool LayoutCovers(Walk walk, int size) {
+  LayoutCheck check;
+  R r{};
+  walk(check, r);
+  return check.Ok && check.At == size;
+}
+
+static_assert(LayoutCovers<PlanetRecord>([](auto& io, auto& r) { WalkPlanet(io, r); }, kPlanetRecordSize));
+static_assert(LayoutCovers<ShipRecord>([](auto& io, auto& r) { WalkShip(io, r); }, kShipRecordSize));
+static_assert(LayoutCovers<BaseRecord>([](auto& io, auto& r) { WalkBase(io, r); }, kBaseRecordSize));
+static_assert(LayoutCovers<MinefieldRecord>([](auto& io, auto& r) { WalkMinefield(io, r); },
+                                            kMinefieldRecordSize));
+static_assert(LayoutCovers<PlanetPosition>([](auto& io, auto& r) { WalkPlanetPosition(io, r); },
+                                           kPlanetPositionSize));
+static_assert(LayoutCovers<HullSpec>([](auto& io, auto& r) { WalkHullSpec(io, r); }, kHullSpecSize));
+static_assert(LayoutCovers<EngineSpec>([](auto& io, auto& r) { WalkEngineSpec(io, r); }, kEngineSpecSize));
+static_assert(LayoutCovers<BeamSpec>([](auto& io, auto& r) { WalkBeamSpec(io, r); }, kBeamSpecSize));
+static_assert(LayoutCovers<TorpSpec>([](auto& io, auto& r) { WalkTorpSpec(io, r); }, kTorpSpecSize));
+static_assert(LayoutCovers<TrueHullRow>([](auto& io, auto& r) { WalkTrueHull(io, r); }, kTrueHullRowSize));
+
+// ---------------------------------------------------------------------------
+// One-record transfers: open, read or write the whole record, close.
+// ---------------------------------------------------------------------------
+
+template <int Size, class R, class DecodeFn>
+void ReadRecordAt(const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
+  std::array<uint8_t, Size> bytes{};
+  BinaryFile f = OpenBinary(path);
+  ReadAt(f, offset, bytes.data(), bytes.size());
+  CloseBinary(f);
+  rec = decode(bytes.data());
+}
+
+template <int Size, class R, class EncodeFn>
+void WriteRecordAt(const std::string& path, int64_t offset, const R& rec, EncodeFn encode) {
+  std::array<uint8_t, Size> bytes{};
+  encode(rec, bytes.data());
+  BinaryFile f = OpenBinary(path);
+  WriteAt(f, offset, bytes.data(), bytes.size());
+  CloseBinary(f);
+}
+
+// RACE.NM: field width and offset of player p's name in form 1 (long), 2 (short), 3 (adjective).
+struct RaceNameField {
+  int Width;
+  int64_t Offset;
+};
+bool RaceNameFieldOf(int player, int form, RaceNameField& field) {
+  if (player < 1 || player > kPlayers) return false;
+  switch (form) {
+    case 1: field = {30, 30 * int64_t{player - 1}}; return true;
+    case 2: field = {20, 330 + 20 * int64_t{player - 1}}; return true;
+    case 3: field = {12, 550 + 12 * int64_t{player - 1}}; return true;
+    default: return false;
+  }
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Decode and encode.
+// ---------------------------------------------------------------------------
+
+PlanetRecord DecodePlanet(const uint8_t* b) {
+  PlanetRecord r;
+  Decoder io{b};
+  WalkPlanet(io, r);
+  return r;
+}
+void EncodePlanet(const PlanetRecord& r, uint8_t* b) {
+  Encoder io{b};
+  WalkPlanet(io, r);
+}
+ShipRecord DecodeShip(const uint8_t* b) {
+  ShipRecord r;
+  Decoder io{b};
+  WalkShip(io, r);
+  return r;
+}
+void EncodeShip(const ShipRecord& r, uint8_t* b) {
+  Encoder io{b};
+  WalkShip(io, r);
+}
+BaseRecord DecodeBase(const uint8_t* b) {
+  BaseRecord r;
+  Decoder io{b};
+  WalkBase(io, r);
+  return r;
+}
+void EncodeBase(const BaseRecord& r, uint8_t* b) {
+  Encoder io{b};
+  WalkBase(io, r);
+}
+MinefieldRecord DecodeMinefield(const uint8_t* b) {
+  MinefieldRecord r;
+  Decoder io{b};
+  WalkMinefield(io, r);
+  return r;
+}
+void EncodeMinefield(const MinefieldRecord& r, uint8_t* b) {
+  Encoder io{b};
+  WalkMinefield(io, r);
+}
+PlanetPosition DecodePlanetPosition(const uint8_t* b) {
+  PlanetPosition r;
+  Decoder io{b};
+  WalkPlanetPosition(io, r);
+  return r;
+}
+void EncodePlanetPosition(const PlanetPosition& r, uint8_t* b) {
+  Encoder io{b};
+  WalkPlanetPosition(io, r);
+}
+HullSpec DecodeHullSpec(const uint8_t* b) {
+  HullSpec r;
+  Decoder io{b};
+  WalkHullSpec(io, r);
+  return r;
+}
+void EncodeHullSpec(const HullSpec& r, uint8_t* b) {
+  Encoder io{b};
+  WalkHullSpec(io, r);
+}
+EngineSpec DecodeEngineSpec(const uint8_t* b) {
+  EngineSpec r;
+  Decoder io{b};
+  WalkEngineSpec(io, r);
+  return r;
+}
+void EncodeEngineSpec(const EngineSpec& r, uint8_t* b) {
+  Encoder io{b};
+  WalkEngineSpec(io, r);
+}
+BeamSpec DecodeBeamSpec(const uint8_t* b) {
+  BeamSpec r;
+  Decoder io{b};
+  WalkBeamSpec(io, r);
+  return r;
+}
+void EncodeBeamSpec(const BeamSpec& r, uint8_t* b) {
+  Encoder io{b};
+  WalkBeamSpec(io, r);
+}
+TorpSpec DecodeTorpSpec(const uint8_t* b) {
+  TorpSpec r;
+  Decoder io{b};
+  WalkTorpSpec(io, r);
+  return r;
+}
+void EncodeTorpSpec(const TorpSpec& r, uint8_t* b) {
+  Encoder io{b};
+  WalkTorpSpec(io, r);
+}
+TrueHullRow DecodeTrueHull(const uint8_t* b) {
+  TrueHullRow r;
+  Decoder io{b};
+  WalkTrueHull(io, r);
+  return r;
+}
+void EncodeTrueHull(const TrueHullRow& r, uint8_t* b) {
+  Encoder io{b};
+  WalkTrueHull(io, r);
+}
+
+// ---------------------------------------------------------------------------
+// Where files are looked up.
+// ---------------------------------------------------------------------------
+
+std::string HostFilePath(const RunState& run, const std::string& name) { return GamePath(run, name); }
+
+std::string NameFilePath(const RunState& run, const std::string& name) {
+  const std::string inGame = GamePath(run, name);
+  return FileExists(inGame) ? inGame : name;
+}
+
+std::string SpecFilePath(const RunState& run, const std::string& name) {
+  return FileExists(name) ? name : GamePath(run, name);
+}
+
+// ---------------------------------------------------------------------------
+// Accessors.
+// ---------------------------------------------------------------------------
+
+void ReadPlanet(RunState& run, int n, PlanetRecord& rec) {
+  ReadRecordAt<kPlanetRecordSize>(HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, DecodePlanet);
+}
+
+void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
+  WriteRecordAt<kPlanetRecordSize>(HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, EncodePlanet);
+}
+
+void ReadShip(RunState& run, int n, ShipRecord& rec) {
+  ReadRecordAt<kShipRecordSize>(HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, DecodeShip);
+}
+
+void WriteShip(RunState& run, int n, const ShipRecord& rec) {
+  WriteRecordAt<kShipRecordSize>(HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, EncodeShip);
+  // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
+  std::vector<uint8_t> position(6);
+  PutWord(position.data() + 0, rec.X);
+  PutWord(position.data() + 2, rec.Y);
+  PutWord(position.data() + 4, rec.Owner);
+  WriteFileBytes(HostFilePath(run, "SHIPXY.HST"), ShipPositionOffset(n), position);
+}
+
+void ReadBase(RunState& run, int n, BaseRecord& rec) {
+  ReadRecordAt<kBaseRecordSize>(HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, DecodeBase);
+}
+
+void WriteBase(RunState& run, int n, const BaseRecord& rec) {
+  WriteRecordAt<kBaseRecordSize>(HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, EncodeBase);
+}
+
+void ReadMinefield(RunState& run, int n, MinefieldRecord& rec) {
+  ReadRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+                                     DecodeMinefield);
+}
+
+void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
+  WriteRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+                                      EncodeMinefield);
+}
+
+void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
+  if (n < 1 || n > 105) return;
+  ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec,
+                              DecodeHullSpec);
+}
+
+void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
+  if (n < 1 || n > 9) return;
+  ReadRecordAt<kEngineSpecSize>(SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
+                                DecodeEngineSpec);
+}
+
+void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
+  if (n < 1 || n > 10) return;
+  ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec,
+                              DecodeBeamSpec);
+}
+
+void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
+  if (n < 1 || n > 10) return;
+  ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec,
+                              DecodeTorpSpec);
+}
+
+void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
+  // No range check; a player below 1 gives a negative offset, which the file layer
+  // refuses with the file access fault.
+  ReadRecordAt<kTrueHullRowSize>(SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1),
+                                 row, DecodeTrueHull);
+}
+
+// ---------------------------------------------------------------------------
+// Names.
+// ---------------------------------------------------------------------------
+
+std::string PlanetName(RunState& run, int n) {
+  const auto bytes = ReadFileBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
+  std::string name(bytes.begin(), bytes.end());
+  for (char& c : name) c = UpperAscii(c);
+  return name;
+}
+
+std::string RaceName(RunState& run, int player, int form) {
+  RaceNameField field{};
+  if (!RaceNameFieldOf(player, form, field)) return {};
+  const auto bytes = ReadFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
+  std::string name(bytes.begin(), bytes.end());
+  for (char& c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 128 || code < 12) c = ' ';
+  }
+  return name;
+}
+
+void SetRaceName(RunState& run, int player, int form, const std::string& text) {
+  RaceNameField field{};
+  if (!RaceNameFieldOf(player, form, field)) return;
+  std::string name = text;
+  for (char& c : name) c = UpperAscii(c);
+  const size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  name.resize(static_cast<size_t>(field.Width), ' ');
+  WriteFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
+}
+
+// ---------------------------------------------------------------------------
+// Record helpers.
+// ---------------------------------------------------------------------------
+
+void ClearShipRecord(ShipRecord& rec) {
+  const int16_t id = rec.ShipId;
+  std::array<uint8_t, kShipRecordSize> bytes{};  // every number from offset 7 to 44 and 65 to 106 zero
+  rec = DecodeShip(bytes.data());
+  rec.ShipId = id;
+  rec.Owner = 0;
+  SetFieldText(rec.FriendlyCode, "");
+  SetFieldText(rec.Name, "");
+}
+
+void ClearMinefieldRecord(MinefieldRecord& rec) { rec = MinefieldRecord{}; }
+
+int16_t CappedSum(int16_t a, int16_t b) {
+  // The sum is formed in int, which holds any two words exactly; it is then held to
+  // the word's range with the host's ceiling of 32677: never wrapped, never a fault.
+  constexpr int kCeiling = 32677;
+  const int sum = int{a} + int{b};
+  return static_cast<int16_t>(std::clamp(sum, int{std::numeric_limits<int16_t>::min()}, kCeiling));
+}
+
+void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
+  // 1. Nothing to pay. A negative amount is not a payment either: it would hand out
+  //    torpedoes, so it does nothing as well.
+  if (amount <= 0) return;
+  int change = 0;
+  int paidAt = 0;  // the type that completed the payment, 0 while unpaid
+  // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
+  for (int i = 1; i <= 10; ++i) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
+    if (count <= 0) continue;
+    const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults
+    if (amount > v) {
+      amount -= v;
+      count = 0;
+      continue;
+    }
+    change = v - amount;
+    amount = 0;
+    count = static_cast<int16_t>(change / (i * i));
+    change %= i * i;
+    paidAt = i;
+    break;
+  }
+  // 3. The change comes back as cheaper torpedoes; type 1 takes the last remainder.
+  for (int j = paidAt; j >= 1 && change > 0; --j) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(j - 1)];
+    count = CheckedWord(int64_t{count} + change / (j * j));
+    change %= j * j;
+  }
+  // 4. Unpaid: every type is 0 and amount holds the rest.
+}
+
+// ---------------------------------------------------------------------------
+// Alliances.
+// ---------------------------------------------------------------------------
+
+namespace {
+constexpr int64_t kAllianceOffset = 1822;
+}
+
+void LoadAlliances(RunState& run) {
+  const auto bytes = ReadFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
+  for (int p = 1; p <= kPlayers; ++p) run.World.AllianceBits[p] = GetWord(bytes.data() + 2 * (p - 1));
+}
+
+void SaveAlliances(RunState& run) {
+  std::vector<uint8_t> bytes(2 * kPlayers);
+  for (int p = 1; p <= kPlayers; ++p) PutWord(bytes.data() + 2 * (p - 1), run.World.AllianceBits[p]);
+  WriteFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, bytes);
+}
+
+}  // namespace ox
