@@ -76,6 +76,7 @@ void CloseBinary(BinaryFile& f) {
 }
 
 void ReadAt(BinaryFile& f, int64_t offset, uint8_t* data, size_t count) {
+  if (count == 0) return;
   std::memset(data, 0, count);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + f.NativePath);
   size_t done = 0;

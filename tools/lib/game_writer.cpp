@@ -159,8 +159,10 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
 }  // namespace
 
 std::string PlayerMessageText(int from, int to, const std::vector<std::string>& body) {
+  // The header names the sender's race: a message whose race digit is its own
+  // recipient is one that a player wrote to himself.
   std::string t = "(-r";
-  t += RaceDigit(to);
+  t += RaceDigit(from);
   t += "000)<<< Sub Space Message >>>\r";
   t += "FROM: " + Fixed(kRaceLong[(from - 1) % 11], 30) + "\r";
   t += "  TO: " + Fixed(kRaceLong[(to - 1) % 11], 30) + "\r";

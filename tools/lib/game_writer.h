@@ -35,7 +35,7 @@ struct QueuedMessage {
 };
 
 // The text of a message that player from wrote to player to, as the host puts it in
-// the queue: a header line with marker "r" and the recipient's race digit, the sender
+// the queue: a header line with marker "r" and the sender's race digit, the sender
 // and addressee lines, then the lines of the body.
 std::string PlayerMessageText(int from, int to, const std::vector<std::string>& body);
 
