@@ -1,0 +1,143 @@
+// The Config Pad in a real X server: Xvfb, keys typed with xdotool, the window's
+// picture taken with ImageMagick, and the saved files read back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "editor/mission_list.h"
+#include "editor_fixture.h"
+#include "formats/config_block.h"
+#include "platform/png_writer.h"
+
+extern char** environ;
+
+namespace ox {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ReadBytes;
+using test::SavedBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+bool HaveProgram(const char* name) {
+  return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The first line a shell command prints.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out.substr(0, out.find('\n'));
+}
+
+// Starts argv in folder cwd with DISPLAY set and without a key script.
+pid_t Start(const std::vector<std::string>& argv, const std::string& cwd, const std::string& display) {
+  std::fflush(nullptr);  // nothing buffered is written twice by the child
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("OXCONFIG_SCRIPT");
+    ::freopen("/dev/null", "w", stdout);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits up to limit for the process to end; true when it did (with status 0).
+bool Ended(pid_t pid, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+}
+
+TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
+  for (const char* p : {"Xvfb", "xdotool", "import", "convert"})
+    if (!HaveProgram(p)) GTEST_SKIP() << p << " is not installed (scripts/setup.sh installs it)";
+  TempFolder work;
+  const std::string game = work / "game";
+  std::filesystem::create_directory(game);
+  WriteBytes(game + "/ORBITAX.HST", SavedBytes(NewConfig()));
+  // The surface the same keys give headless (Esc leaves the existing file alone).
+  const std::vector<std::string> keys = {"Left", "Left", "Enter", "1", "0", "0", "Enter"};
+  std::vector<std::string> script = keys;
+  script.push_back("shot headless.png");
+  ASSERT_EQ(test::RunOxconfigScript(work.Path, "'" + game + "'", script), 0);
+  Surface expected;
+  ASSERT_TRUE(ReadSurfacePng(work / "headless.png", expected));
+
+  // A free display number.
+  int n = 40 + static_cast<int>(::getpid() % 200);
+  while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) || test::Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+  const std::string display = ":" + std::to_string(n);
+  const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, work.Path, display);
+  for (int i = 0; i < 100 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) std::this_thread::sleep_for(50ms);
+  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
+  const std::string env = "DISPLAY=" + display + " ";
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    window = Output(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    if (window.empty()) std::this_thread::sleep_for(100ms);
+  }
+  if (window.empty()) {
+    Stop(editor);
+    Stop(xvfb);
+    FAIL() << "the editor's window did not appear";
+  }
+  std::system((env + "xdotool windowfocus --sync " + window + " key --delay 40 Left Left Return 1 0 0 Return").c_str());
+  std::this_thread::sleep_for(700ms);
+  std::system((env + "import -window " + window + " '" + (work / "x.png") + "'").c_str());
+  std::system(("convert '" + (work / "x.png") + "' -depth 8 'rgb:" + (work / "x.rgb") + "'").c_str());
+  std::system((env + "xdotool key --window " + window + " alt+o").c_str());
+  const bool ended = Ended(editor, 10s);
+  if (!ended) Stop(editor);
+  Stop(xvfb);
+  ASSERT_TRUE(ended) << "the editor did not end after Alt+O";
+
+  // The window showed the surface pixel for pixel (palette scaled to 8 bits).
+  const auto rgb = ReadBytes(work / "x.rgb");
+  ASSERT_EQ(rgb.size(), size_t{640 * 480 * 3});
+  int different = 0;
+  for (size_t i = 0; i < expected.Pixels.size(); ++i) {
+    const PaletteEntry& p = expected.Palette[expected.Pixels[i]];
+    auto eight = [](int six) { return (six * 255 + 31) / 63; };
+    different += rgb[3 * i] != eight(p.Red) || rgb[3 * i + 1] != eight(p.Green) || rgb[3 * i + 2] != eight(p.Blue);
+  }
+  EXPECT_EQ(different, 0);
+  // Alt+O saved the new start value and renumbered the mission list.
+  ConfigBlock c = NewConfig();
+  c.ExtendedMissionsStartAt = 100;
+  EXPECT_EQ(ReadBytes(game + "/ORBITAX.HST"), SavedBytes(c));
+  const auto ini = ReadBytes(game + "/MISSION.INI");
+  std::string lines;
+  for (const auto& l : GeneratedMissionLines(100)) lines += l + "\r\n";
+  EXPECT_EQ(std::string(ini.begin(), ini.end()), lines);
+}
+
+}  // namespace
+}  // namespace ox
