@@ -201,6 +201,23 @@ TEST_F(ScriptedRun, FailedSaveIsShownAndTheOtherFileStillWritten) {
   EXPECT_TRUE(titleBar == 0 || titleBar == 9 || titleBar == 15) << titleBar;
 }
 
+TEST_F(ScriptedRun, CursorAndPagesWrap) {
+  WriteBytes(Hst(), SavedBytes(NewConfig()));
+  // Page 5: Down nine times comes back to option 1. Page 10: Up on option 1 goes to
+  // option 4. Four tabs from page 10 lead to page 1, option 1 again; Left there is
+  // page 13, whose option 1 Enter flips.
+  ASSERT_EQ(Run(Keys({Repeat("Tab", 4), Repeat("Down", 9), {"Enter", "3", "3", "Enter"},
+                      Repeat("Right", 5), {"Up", "Enter", "5", "0", "Enter"},
+                      Repeat("Tab", 4), {"Enter", "4", "4", "Enter", "Left", "Enter", "O"}})),
+            0);
+  ConfigBlock c = NewConfig();
+  c.RefitEngineFee[4] = 33;
+  c.AntiScan[9] = 50;
+  c.RefitEngineFee[0] = 44;
+  c.ExtendedMissions = 0;
+  EXPECT_EQ(ReadBytes(Hst()), SavedBytes(c));
+}
+
 TEST_F(ScriptedRun, HelpWritesNothing) {
   ASSERT_EQ(Run({}, "/H '" + Game + "'"), 0);
   EXPECT_FALSE(Exists(Hst()));
