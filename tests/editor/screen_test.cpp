@@ -153,6 +153,23 @@ TEST_F(ScreenTest, GoldenPages) {
   }
 }
 
+// Switching "Extended missions" off greys its missions at once: the page then looks
+// exactly as when it is drawn with the switch off.
+TEST(ScreenGreying, GroupSwitchGreysItsOptionsAtOnce) {
+  TempFolder work;
+  std::filesystem::create_directories(work / "C:/GAME");
+  ConfigBlock c = NewConfig();
+  c.BasesTransferMoney = 1;
+  WriteBytes(work / "C:/GAME/ORBITAX.HST", SavedBytes(c));
+  ASSERT_EQ(test::RunOxconfigScript(work.Path, "'C:\\GAME'", {"Left", "Enter", "shot flipped.png", "Esc"}), 0);
+  Surface got, want;
+  ASSERT_TRUE(ReadSurfacePng(work / "flipped.png", got));
+  ASSERT_TRUE(ReadSurfacePng(std::string(OX_SOURCE_DIR) + "/tests/editor/golden/page13.png", want));
+  int different = 0;
+  for (size_t i = 0; i < got.Pixels.size(); ++i) different += got.Pixels[i] != want.Pixels[i];
+  EXPECT_EQ(different, 0);
+}
+
 TEST(ScreenColours, StandardColoursSwitch) {
   TempFolder work;
   ASSERT_EQ(test::RunOxconfigScript(work.Path, "/stdcol .", {"shot std.png", "Esc"}), 0);
