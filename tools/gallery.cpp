@@ -35,27 +35,33 @@ void SetEditorPalette(Surface& s) {
 constexpr std::array<int, 16> kStandardScheme = {0, 0, 15, 7, 7, 0, 0, 1, 15, 8, 7, 13, 15, 0, 9, 8};
 constexpr std::array<int, 16> kValuesScheme = {0, 0, 15, 7, 15, 0, 0, 1, 15, 8, 15, 13, 7, 0, 9, 8};
 
-// Two 32x32 icons: a planet with a ring, and a ship, on a transparent ground.
+// Two 32x32 icons on a transparent ground: a ringed planet and a ship.
+int PlanetColour(int c, int r) {
+  const double dx = c - 15.5, dy = r - 15.5;
+  const bool onPlanet = dx * dx + dy * dy <= 90;
+  const double ring = dx * dx / 225 + dy * dy / 16;
+  if (ring > 0.8 && ring < 1.1 && !(onPlanet && dy < 0)) return 15;
+  if (!onPlanet) return -1;
+  const double light = -(dx + dy) / 13.4;
+  return light > 0.35 ? 14 : light > -0.3 ? 6 : 4;
+}
+
+int ShipColour(int c, int r) {
+  const int dx = c < 16 ? 15 - c : c - 16;  // symmetric about the middle
+  if (r >= 27 && r <= 29 && dx <= 1) return 12;                  // the flame
+  if (r >= 7 && r <= 10 && dx == 0) return 9;                     // the cockpit
+  if (r >= 3 && r <= 26 && dx <= (r < 8 ? (r - 3) / 2 : 2)) return 7;  // the hull
+  if (r >= 16 && r <= 25 && dx <= r - 13) return 8;               // the wings
+  return -1;
+}
+
 std::vector<uint8_t> GalleryIcons() {
   std::vector<uint8_t> bytes(2 + 2 * 2048, 0);
   PutWord(bytes.data(), 2);
-  for (int n = 1; n <= 2; ++n) {
-    for (int c = 0; c < 32; ++c) {
-      for (int r = 0; r < 32; ++r) {
-        int colour = -1;
-        const int dx = c - 15, dy = r - 15;
-        if (n == 1) {
-          if (dx * dx + dy * dy <= 81) colour = dx + dy < -4 ? 14 : (dx + dy < 4 ? 6 : 4);
-          if (std::abs(dy - dx / 3) <= 0 && std::abs(dx) <= 14 && !(dx * dx + dy * dy <= 81 && dy < dx / 3)) colour = 15;
-        } else {
-          if (std::abs(dx) <= 2 && r >= 4 && r <= 26) colour = 7;
-          if (r >= 18 && r <= 24 && std::abs(dx) <= (r - 14)) colour = 8;
-          if (r >= 6 && r <= 9 && std::abs(dx) <= 1) colour = 9;
-          if (r >= 26 && r <= 28 && std::abs(dx) <= 1) colour = 12;
-          if (r >= 4 && r <= 5 && dx == 0) colour = 15;
-        }
-        PutWord(bytes.data() + 2 + 2048 * (n - 1) + 64 * c + 2 * r, static_cast<int16_t>(colour));
-      }
+  for (int c = 0; c < 32; ++c) {
+    for (int r = 0; r < 32; ++r) {
+      PutWord(bytes.data() + 2 + 64 * c + 2 * r, static_cast<int16_t>(PlanetColour(c, r)));
+      PutWord(bytes.data() + 2 + 2048 + 64 * c + 2 * r, static_cast<int16_t>(ShipColour(c, r)));
     }
   }
   return bytes;
