@@ -1,5 +1,7 @@
 #include "formats/language_pack.h"
 
+#include <algorithm>
+
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
@@ -38,10 +40,16 @@ PackText LookUpPackText(const std::string& dosPath, int n) {
 }
 
 std::vector<uint8_t> BuildPack(const std::vector<std::pair<int, std::string>>& texts) {
-  std::vector<uint8_t> image(kFirstTextPosition - 1, 0);
+  // The texts start at position 6000, or right after the index entry of text 984, which
+  // reaches to position 6003 and must not be overwritten by the first text.
   int64_t position = kFirstTextPosition;
-  for (const auto& [n, text] : texts) {
+  for (const auto& entry : texts) {
+    const int n = entry.first;
     if (n < 1 || n > 984) RaiseFault(kFaultOverflow, "text number out of range: " + std::to_string(n));
+    position = std::max<int64_t>(position, 6LL * n + 94 + 6);
+  }
+  std::vector<uint8_t> image(static_cast<size_t>(position - 1), 0);
+  for (const auto& [n, text] : texts) {
     if (text.size() > 500) RaiseFault(kFaultOverflow, "text " + std::to_string(n) + " is longer than 500 bytes");
     if (position > kLastTextPosition) RaiseFault(kFaultOverflow, "texts do not fit into the pack");
     const int64_t index = 6LL * n + 94;

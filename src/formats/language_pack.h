@@ -25,7 +25,9 @@ struct PackText {
 // missing, as DOS random access does), read and closed again.
 PackText LookUpPackText(const std::string& dosPath, int n);
 
-// Builds a pack image from numbered texts (index from position 100, texts from 6000).
+// Builds a pack image from numbered texts, in the order given (index from position 100,
+// texts from 6000; from 6004 when text 984 is among them, as its index entry reaches
+// position 6003).
 // Raises the overflow fault when a text is longer than 500 bytes, a number is outside
 // 1..984, or the texts do not fit below position 40000.
 std::vector<uint8_t> BuildPack(const std::vector<std::pair<int, std::string>>& texts);
