@@ -25,6 +25,10 @@ constexpr int kIndexEntrySize = 8;
 constexpr int64_t IndexEntryOffset(int k) { return 2 + int64_t{kIndexEntrySize} * (k - 1); }
 constexpr int kTextShift = 13;  // MESS.TMP keeps every character as its code + 13
 
+// Error-log kinds: "[COMMAND PROCESSOR] Message" and the number, "[COMMAND PROCESSOR] Command " and the keyword.
+constexpr int kErrorCommandMessage = 8;
+constexpr int kErrorCommand = 16;
+
 // HCONFIG.HST: the host lets players lay minefields when this word is 1 or more.
 constexpr int kHostConfigMinefieldsAllowed = 4;
 
@@ -186,10 +190,14 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
       if (step == 1) ReportError(run, 0, 0, recipient, 0, 0, keyword + " " + argumentText);
       continue;
     }
+    const bool relay = command->Id == Command::Message || command->Id == Command::Rumour;
+    // The lines after a MESSAGE or RUMOUR line are the text to relay, not commands:
+    // the step before the relay stops reading there too.
+    if (relay && step < command->Step && CommandEnabled(run, *command)) return;
     if (command->Step != step || !CommandEnabled(run, *command)) continue;
     ExecuteCommand(run, text, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
-    if (command->Id == Command::Message || command->Id == Command::Rumour) {
+    if (relay) {
       WithdrawMessage(index, k);
       return;
     }
@@ -235,7 +243,7 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
       try {
         ScanMessage(run, step, index, texts, k);
       } catch (const Fault& fault) {
-        ReportError(run, 7, fault.Code, k, 0, 0);
+        ReportError(run, kErrorCommandMessage, fault.Code, k, 0, 0);
       }
     }
     CloseBinary(texts);
@@ -267,7 +275,7 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
     }
   } catch (const Fault& fault) {
     // 3. The fault is logged with the command's keyword.
-    ReportError(run, 16, fault.Code, 0, 0, 0, keyword);
+    ReportError(run, kErrorCommand, fault.Code, 0, 0, 0, keyword);
   }
 }
 

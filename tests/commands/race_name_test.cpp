@@ -1,0 +1,60 @@
+// RACENAME and CONFIG on a real game folder: RACE.NM afterwards, the race name report
+// byte for byte, and one configuration report per player and run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_fixture.h"
+
+namespace ox::testing {
+namespace {
+
+TEST(RaceNameTest, NewNamesAreStoredInUpperCaseAndReported) {
+  TempFolder folder;
+  CommandGame game;
+  game.Messages = {
+      Commands(3, {"RACENAME LONG the  big,bad   wolf pack", "RA S tiny", "RACENAME ADJECTIVE Wolfish",
+                   "RACENAME GET", "RACENAME FOO bar", "ra g"}),
+      Commands(4, {"RACENAME L"}),
+      Commands(5, {"RACENAME SHORT abcdefghijklmnopqrstuvwxyz"}),
+  };
+  WriteCommandGame(folder, game);
+  const std::vector<uint8_t> before = ReadBytes(folder.File("RACE.NM"));
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+
+  // Every other byte of RACE.NM stays as it was.
+  std::vector<uint8_t> expected = before;
+  auto put = [&](size_t offset, const std::string& field) { std::copy(field.begin(), field.end(), expected.begin() + offset); };
+  put(30 * 2, Padded("THE BIG BAD WOLF PACK", 30));
+  put(330 + 20 * 2, Padded("TINY", 20));
+  put(550 + 12 * 2, Padded("WOLFISH", 12));
+  put(30 * 3, std::string(30, ' '));
+  put(330 + 20 * 4, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(ReadBytes(folder.File("RACE.NM")), expected);
+
+  const std::string report =
+      "(-a0003)<<< Race Name Report >>>\r\n\r\nLong name:\r\n    THE BIG BAD WOLF PACK         \r\n"
+      "Short name:\r\n    TINY                \r\nAdjective name:\r\n    WOLFISH     ";
+  EXPECT_EQ(TextsFor(folder, 3), (std::vector<std::string>{report, UnknownReply("RACENAME FOO BAR"), report}));
+  EXPECT_TRUE(TextsFor(folder, 4).empty());
+}
+
+TEST(ConfigCommandTest, TheReportGoesOncePerPlayerAndRun) {
+  TempFolder folder;
+  CommandGame game;
+  game.Messages = {Commands(1, {"CONFIG", "CFG"}), Commands(1, {"config"}), Commands(2, {"CFG"})};
+  WriteCommandGame(folder, game);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+
+  for (int p : {1, 2}) {
+    const std::vector<std::string> texts = TextsFor(folder, p);
+    ASSERT_EQ(texts.size(), 7u) << "player " << p;
+    for (const std::string& t : texts)
+      EXPECT_EQ(t.rfind("(-g000" + std::to_string(p) + ")<< Orbitax SE Config >>\r\r", 0), 0u) << t;
+  }
+  EXPECT_TRUE(TextsFor(folder, 3).empty());
+}
+
+}  // namespace
+}  // namespace ox::testing
