@@ -156,16 +156,13 @@ struct RawPng {
   std::vector<std::vector<uint8_t>> Rows;
 };
 
-RawPng ReadRawPng(const std::string& path) {
-  RawPng r;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return r;
+// libpng's part; the caller owns the file.
+bool ReadRawPngFrom(FILE* f, RawPng& r) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return RawPng{};
+    return false;
   }
   png_init_io(png, f);
   png_read_info(png, info);
@@ -176,6 +173,14 @@ RawPng ReadRawPng(const std::string& path) {
   r.Rows.assign(r.Height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
   for (auto& row : r.Rows) png_read_row(png, row.data(), nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+RawPng ReadRawPng(const std::string& path) {
+  RawPng r;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return r;
+  if (!ReadRawPngFrom(f, r)) r = RawPng{};
   std::fclose(f);
   return r;
 }
