@@ -224,13 +224,7 @@ void LoadConfig(RunState& run, const std::string& versionText) {
 
   // 4. Old versions wrote -1 for "on": the nineteen words at 8..44 become positive.
   const long fileVersion = VersionNumber(ConfigVersionText(run.Config));
-  if (fileVersion < kFirstVersionWithPositiveSwitches) {
-    for (int off = 8; off <= 44; off += 2) {
-      int16_t& w = ConfigWordAt(run.Config, off);
-      // -32768 has no positive 16-bit counterpart; it becomes the largest value.
-      w = w == INT16_MIN ? INT16_MAX : static_cast<int16_t>(w < 0 ? -w : w);
-    }
-  }
+  if (fileVersion < kFirstVersionWithPositiveSwitches) MakeOldSwitchesPositive(run.Config);
 
   // 5. Fields the file is too short to hold take their "missing" values.
   FillMissingFields(run.Config, length);

@@ -17,12 +17,7 @@ constexpr long kFirstVersionWithoutNegativeSwitches = 199992;  // 1.99.992
 ConfigBlock ConfigFromFileBytes(const uint8_t* first282, int64_t length) {
   ConfigBlock c = DecodeConfig(first282);
   // 3. Older versions kept switches as -1 for "on": the nineteen words at 8 to 44.
-  if (VersionNumber(ConfigVersionText(c)) < kFirstVersionWithoutNegativeSwitches) {
-    for (int offset = 8; offset <= 44; offset += 2) {
-      int16_t& w = ConfigWordAt(c, offset);
-      w = CheckedWord(std::llabs(static_cast<long long>(w)));
-    }
-  }
+  if (VersionNumber(ConfigVersionText(c)) < kFirstVersionWithoutNegativeSwitches) MakeOldSwitchesPositive(c);
   // 4. Fields from offset 194 on that end beyond the file take their defaults.
   FillMissingFields(c, length);
   // 5. Files before the separate base-mine switches: base mine laying brought them.

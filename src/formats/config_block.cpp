@@ -101,6 +101,13 @@ long VersionNumber(const std::string& v) {
   return joined.empty() ? 0 : std::stol(joined);
 }
 
+void MakeOldSwitchesPositive(ConfigBlock& c) {
+  for (int offset = 8; offset <= 44; offset += 2) {
+    int16_t& w = ConfigWordAt(c, offset);
+    w = w == INT16_MIN ? INT16_MAX : static_cast<int16_t>(w < 0 ? -w : w);
+  }
+}
+
 ConfigBlock NewConfig() {
   ConfigBlock c;
   SetConfigVersion(c, kProgramVersion);

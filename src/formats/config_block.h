@@ -96,6 +96,11 @@ void SetConfigVersion(ConfigBlock& c, const std::string& text);
 // Characters that are not digits count as nothing; an empty result is 0.
 long VersionNumber(const std::string& versionText);
 
+// Files of versions before 1.99.992 kept switches as -1 for "on": the nineteen words at
+// offsets 8 to 44 become their absolute values. -32768 has no positive 16-bit
+// counterpart and becomes 32767, so an old file always loads.
+void MakeOldSwitchesPositive(ConfigBlock& c);
+
 // A fresh block: every field at the value written when no file exists, and the
 // program's version text.
 ConfigBlock NewConfig();

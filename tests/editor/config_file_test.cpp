@@ -53,17 +53,12 @@ TEST(EditorConfigLoad, OldVersionsGetAbsoluteSwitches) {
   EXPECT_EQ(kept.AlternativeScore, -1);
 }
 
-TEST(EditorConfigLoad, OldSwitchWithoutAPositiveValueIsAnOverflow) {
-  // -32768 has no absolute value in 16 bits: the load stops with the overflow fault
-  // instead of wrapping it round to -32768 again.
+TEST(EditorConfigLoad, OldSwitchWithoutAPositiveValueBecomesTheLargest) {
+  // -32768 has no absolute value in 16 bits: like the add-on, the editor reads it as
+  // 32767, so that such a file still opens.
   ConfigBlock c = Asymmetric();
   c.Give = -32768;
-  try {
-    Loaded(FileImage(c, "1.99.900", 282));
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.Code, kFaultOverflow);
-  }
+  EXPECT_EQ(Loaded(FileImage(c, "1.99.900", 282)).Give, 32767);
   EXPECT_EQ(Loaded(FileImage(c, "2.00.148", 282)).Give, -32768);
 }
 
