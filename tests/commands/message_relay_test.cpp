@@ -97,6 +97,18 @@ TEST(MessageRelayTest, TheTextToRelayIsNeverReadAsCommands) {
   EXPECT_EQ(AllianceMask(folder, 2), 0);
 }
 
+TEST(MessageRelayTest, TheHeaderLinesAreNeverCut) {
+  // The sender's name holds the command text, and the addressee field is one character:
+  // only the command line goes, and the addressee field ends at its own line end.
+  TempFolder folder;
+  CommandGame game;
+  const std::string head = "(-r2000)<<< Sub Space Message >>>\rFROM: The M 3 Raiders\r";
+  game.Messages = {{2, head + "  TO: X\rM 3\rSee you.\r"}};
+  WriteCommandGame(folder, game);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  EXPECT_EQ(Queue(folder), (std::vector<Copy>{{3, head + "  TO: " + Upper(LongName(3)) + "\rSee you.\r"}}));
+}
+
 TEST(MessageRelayTest, WithTheSwitchOffNothingIsRelayedAndTheLinesAreCommands) {
   TempFolder folder;
   CommandGame game;
