@@ -24,16 +24,22 @@ int64_t NowNanos() {
 }
 
 constexpr int64_t kPresentEveryNanos = 16'000'000;  // about 60 frames a second
+constexpr int64_t kPumpEveryNanos = 1'000'000;      // window events read every millisecond
+constexpr int64_t kShortestSleepNanos = 1'000'000;
 constexpr int64_t kMostPacingDebtNanos = 10'000'000;
 
-// Sleeps until PollPauseMicroseconds after the previous empty poll, so that empty
-// polls come at a steady rate whatever the cost of the loop around them.
+// Empty polls come at a steady rate of one per PollPauseMicroseconds, whatever the cost
+// of the loop around them: each one moves the time of the next on by the pause, and the
+// poll sleeps until then once that is a millisecond ahead (ten polls of 100 us share one
+// sleep, which keeps the wake-ups few and the process idle).
 void PaceEmptyPoll(Display& d) {
   if (d.PollPauseMicroseconds <= 0) return;
   const int64_t now = NowNanos();
   if (d.NextPollAt < now - kMostPacingDebtNanos) d.NextPollAt = now;
   d.NextPollAt += static_cast<int64_t>(d.PollPauseMicroseconds) * 1000;
-  if (d.NextPollAt > now) std::this_thread::sleep_for(std::chrono::nanoseconds(d.NextPollAt - now));
+  if (d.NextPollAt - now >= kShortestSleepNanos) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(d.NextPollAt - now));
+  }
 }
 
 void TypeByte(Display& d, int byte) { d.TypedBytes.push_back(byte); }
@@ -130,6 +136,11 @@ void PumpWindowEvents(Display& d) {
 }
 
 #endif  // OX_HAVE_SDL2
+
+// Whether the surface differs from what the window shows.
+[[maybe_unused]] bool SurfaceChanged(const Display& d) {
+  return d.Screen && (d.ShownPixels != d.Screen->Pixels || d.ShownPalette != d.Screen->Palette);
+}
 
 // The next key of the script: writes the screenshots of the lines it passes.
 int NextScriptByte(Display& d) {
@@ -236,8 +247,15 @@ int PollKey(Display& d) {
   }
 #if OX_HAVE_SDL2
   if (d.Window) {
-    PumpWindowEvents(d);
-    if (NowNanos() - d.LastPresentAt >= kPresentEveryNanos) PresentFrame(d);
+    const int64_t now = NowNanos();
+    if (now - d.LastPumpAt >= kPumpEveryNanos) {
+      PumpWindowEvents(d);
+      d.LastPumpAt = now;
+    }
+    if (now - d.LastPresentAt >= kPresentEveryNanos) {
+      if (SurfaceChanged(d)) PresentFrame(d);
+      else d.LastPresentAt = now;  // looked again now: next look in 16 ms
+    }
   }
 #endif
   switch (d.Keys) {
@@ -297,6 +315,8 @@ void PresentFrame(Display& d) {
   SDL_RenderCopy(d.Renderer, d.Texture, nullptr, nullptr);
   SDL_RenderPresent(d.Renderer);
   d.LastPresentAt = NowNanos();
+  d.ShownPixels = d.Screen->Pixels;
+  d.ShownPalette = d.Screen->Palette;
 #else
   (void)d;
 #endif

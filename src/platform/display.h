@@ -14,11 +14,15 @@
 // poll; nothing of the script counts as "already waiting", so DiscardWaitingKeys never
 // eats script lines. When the script is used up, every further poll answers Esc.
 //
-// Pacing: a poll of the window that finds no key sleeps until 100 microseconds after
-// the previous such poll (so 5000 empty polls take about half a second and a waiting
-// program stays idle), and shows the surface in the window at most every 16 ms.
+// Pacing: polls of the window that find no key come at a steady 100 microseconds each
+// (so 5000 empty polls take about half a second): each moves the time of the next on by
+// 100 us and sleeps until then once that is a millisecond ahead, so a waiting program
+// wakes a thousand times a second and stays idle. Window events are read at most every
+// millisecond, and a changed surface is shown in the window at most every 16 ms while
+// polling.
 // Script and none polls never sleep.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -76,6 +80,10 @@ struct Display {
   int PollPauseMicroseconds = 100;
   int64_t NextPollAt = 0;
   int64_t LastPresentAt = 0;
+  int64_t LastPumpAt = 0;
+  // What the window shows: polling presents the surface again only when it differs.
+  std::vector<uint8_t> ShownPixels;
+  std::array<PaletteEntry, 16> ShownPalette{};
 };
 
 // A display without a window, showing s; keys from no source until a script is set.
