@@ -42,13 +42,13 @@ void PaceEmptyPoll(Display& d) {
   }
 }
 
+#if OX_HAVE_SDL2
+
 void TypeByte(Display& d, int byte) { d.TypedBytes.push_back(byte); }
 void TypeExtended(Display& d, int scanCode) {
   d.TypedBytes.push_back(0);
   d.TypedBytes.push_back(scanCode);
 }
-
-#if OX_HAVE_SDL2
 
 // Code page 437 bytes of the few non-ASCII letters the stroke font draws.
 int Cp437Of(uint32_t codePoint) {
