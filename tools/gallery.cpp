@@ -18,7 +18,7 @@ namespace {
 
 using namespace ox;
 
-// The Config Pad's palette (Part 6.1, without /STDCOL).
+// The Config Pad's palette (without /STDCOL).
 void SetEditorPalette(Surface& s) {
   SetPaletteEntry(s, 6, 37, 18, 3);
   SetPaletteEntry(s, 7, 50, 49, 47);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     Usage();
     return 1;
   }
-  ox::GameSpec spec;
+  ox::GameSpec game;
   const std::string folder = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
@@ -46,24 +46,24 @@ int main(int argc, char** argv) {
       ++i;
       return v;
     };
-    if (a == "--seed") spec.Seed = static_cast<uint64_t>(value(0, 2147483647));
-    else if (a == "--planets") spec.Planets = static_cast<int>(value(0, 500));
-    else if (a == "--ships") spec.Ships = static_cast<int>(value(0, 999));
-    else if (a == "--slots") spec.ShipSlots = static_cast<int>(value(500, 999));
-    else if (a == "--minefields") spec.Minefields = static_cast<int>(value(0, 500));
-    else if (a == "--turn") spec.Turn = static_cast<int>(value(0, 32767));
-    else if (a == "--no-commands") spec.CommandMessages = false;
-    else if (a == "--no-messages") spec.PlayerMessages = false;
-    else if (a == "--version" && i + 1 < argc) spec.HostVersion = argv[++i];
+    if (a == "--seed") game.Seed = static_cast<uint64_t>(value(0, 2147483647));
+    else if (a == "--planets") game.Planets = static_cast<int>(value(0, 500));
+    else if (a == "--ships") game.Ships = static_cast<int>(value(0, 999));
+    else if (a == "--slots") game.ShipSlots = static_cast<int>(value(500, 999));
+    else if (a == "--minefields") game.Minefields = static_cast<int>(value(0, 500));
+    else if (a == "--turn") game.Turn = static_cast<int>(value(0, 32767));
+    else if (a == "--no-commands") game.CommandMessages = false;
+    else if (a == "--no-messages") game.PlayerMessages = false;
+    else if (a == "--version" && i + 1 < argc) game.HostVersion = argv[++i];
     else if (a == "--host" && i + 1 < argc) {
       const std::string h = argv[++i];
-      if (h == "HOST") spec.HostKind = 1;
-      else if (h == "SRACE") spec.HostKind = 2;
-      else if (h == "999") { spec.HostKind = 3; spec.ShipSlots = 999; if (spec.HostVersion == "3.22.020") spec.HostVersion = "3.22.024.003"; }
-      else if (h == "PHOST") spec.HostKind = 10;
+      if (h == "HOST") game.HostKind = 1;
+      else if (h == "SRACE") game.HostKind = 2;
+      else if (h == "999") { game.HostKind = 3; game.ShipSlots = 999; if (game.HostVersion == "3.22.020") game.HostVersion = "3.22.024.003"; }
+      else if (h == "PHOST") game.HostKind = 10;
       else { Usage(); return 1; }
     } else if (a == "--players" && i + 1 < argc) {
-      spec.ActivePlayers.clear();
+      game.ActivePlayers.clear();
       std::string list = argv[++i];
       size_t at = 0;
       while (at <= list.size()) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "mkgame: players are numbers from 1 to 11, separated by commas\n");
           return 1;
         }
-        spec.ActivePlayers.push_back(static_cast<int>(p));
+        game.ActivePlayers.push_back(static_cast<int>(p));
         at = comma + 1;
       }
     } else {
@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (spec.Ships > spec.ShipSlots) spec.Ships = spec.ShipSlots;
+  if (game.Ships > game.ShipSlots) game.Ships = game.ShipSlots;
   try {
-    ox::WriteGameFolder(folder, spec);
+    ox::WriteGameFolder(folder, game);
   } catch (const ox::Fault& f) {
     std::fprintf(stderr, "mkgame: %s (error %d)\n", f.what(), f.Code);
     return 1;

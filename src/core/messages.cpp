@@ -45,7 +45,7 @@ int16_t MessageCount(BinaryFile& index) {
 
 std::string Text(RunState& run, int n) { return ConsoleText(run, n); }
 
-// The context of an error line (the table of Part 1.7); empty for a kind outside it.
+// The context of an error line; empty for a kind outside it.
 std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const std::string& text) {
   const std::string A = SignedText(a), B = SignedText(b), C = SignedText(c);
   switch (kind) {

@@ -209,8 +209,8 @@ constexpr int64_t BaseRecordOffset(int n) { return 2 + int64_t{kBaseRecordSize} 
 constexpr int64_t MinefieldRecordOffset(int n) { return int64_t{kMinefieldRecordSize} * (n - 1); }
 constexpr int64_t PlanetPositionOffset(int n) { return int64_t{kPlanetPositionSize} * (n - 1); }
 
-// Where a file is looked up (Part 1.6): the host's data files in GameFolder; the name
-// files GameFolder first, then the current folder; the specification files the
+// Where a file is looked up: the host's data files in GameFolder; the name
+// files GameFolder first, then the current folder; the component files the
 // current folder first, then GameFolder. The result is a DOS path for the platform layer.
 std::string HostFilePath(const RunState& run, const std::string& name);
 std::string NameFilePath(const RunState& run, const std::string& name);
@@ -249,7 +249,7 @@ void ReadBase(RunState& run, int n, BaseRecord& rec);
 void WriteBase(RunState& run, int n, const BaseRecord& rec);
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec);
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec);
-// The specification readers leave the buffer as it was when n is out of range.
+// The component readers leave the buffer as it was when n is out of range.
 void ReadHullSpec(RunState& run, int n, HullSpec& rec);      // 1..105
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);  // 1..9
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);      // 1..10

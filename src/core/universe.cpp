@@ -123,7 +123,7 @@ void LoadPlayerRaces(RunState& run) {
 
 void RunUniversePass(RunState& run) {
   CheckIndex(run.MaxShips, 0, kShipSlots);
-  // The five files stay open for the whole pass (Part 1.6 allows it for the universe load).
+  // The five files stay open for the whole pass (the only place files are kept open across records).
   UniverseFiles files{OpenBinary(HostFilePath(run, "XYPLAN.HST")), OpenBinary(HostFilePath(run, "PDATA.HST")),
                       OpenBinary(HostFilePath(run, "MINES.HST")), OpenBinary(HostFilePath(run, "BDATA.HST")),
                       OpenBinary(HostFilePath(run, "SHIP.HST"))};

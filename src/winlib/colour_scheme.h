@@ -1,6 +1,6 @@
-// The window library's caller-owned state (Part 7.1): the surface it paints on, the
+// The window library's caller-owned state: the surface it paints on, the
 // colour scheme every drawing operation reads at the time it draws, and the icon file
-// (Part 7.2). The library keeps nothing else: each operation paints at once and
+//. The library keeps nothing else: each operation paints at once and
 // returns, and the caller repaints whatever it wants to change.
 #pragma once
 #include <array>

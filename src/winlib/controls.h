@@ -1,4 +1,4 @@
-// Controls and panels (Part 7.2). Each is one free function that paints at once with
+// Controls and panels. Each is one free function that paints at once with
 // the current colour scheme and returns; none keeps state or reads keys. DrawControl
 // and DrawPanel are the Part's kind-numbered interfaces over the named functions.
 #pragma once

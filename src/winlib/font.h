@@ -1,4 +1,4 @@
-// The proportional stroke font and the two text operations of Part 7.1.
+// The proportional stroke font and the two text operations.
 //
 // A text drawn at (x, y) occupies rows y + 3 to y + 16: capitals and ascenders from
 // row y + 5 (accents from y + 3), base line at row y + 14, lower-case body from row

@@ -1,4 +1,4 @@
-// The modal one-line text editor (Part 7.3).
+// The modal one-line text editor.
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-// The modal message box (Part 7.3).
+// The modal message box.
 #pragma once
 #include <cstdint>
 #include <string_view>

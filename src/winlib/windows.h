@@ -1,4 +1,4 @@
-// Windows, icons and the library version (Part 7.2).
+// Windows, icons and the library version.
 #pragma once
 #include <cstdint>
 #include <string>

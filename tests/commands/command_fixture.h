@@ -64,16 +64,16 @@ struct CommandGame {
 };
 
 inline void WriteCommandGame(const TempFolder& folder, const CommandGame& game) {
-  GameSpec spec;
-  spec.Planets = 10;
-  spec.Ships = 0;
-  spec.Minefields = 0;
-  spec.BasesPerPlayer = 0;
-  spec.ActivePlayers = game.ActivePlayers;
-  spec.CommandMessages = false;
-  spec.PlayerMessages = false;
-  spec.MinefieldsAllowed = game.MinefieldsAllowed;
-  WriteGameFolder(folder.Path, spec);
+  GameSpec setup;
+  setup.Planets = 10;
+  setup.Ships = 0;
+  setup.Minefields = 0;
+  setup.BasesPerPlayer = 0;
+  setup.ActivePlayers = game.ActivePlayers;
+  setup.CommandMessages = false;
+  setup.PlayerMessages = false;
+  setup.MinefieldsAllowed = game.MinefieldsAllowed;
+  WriteGameFolder(folder.Path, setup);
 
   WriteBytes(folder.File("ORBITAX.HST"), EncodeConfig(game.Config));
 

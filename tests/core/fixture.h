@@ -2,7 +2,7 @@
 // host's data files written into it and read back, and the message queue. Header-only,
 // for every test that works on a game folder.
 //
-// The record offsets here are written out from the description (Part 1.6) on purpose,
+// The record offsets here are written out from the file layouts on purpose,
 // not taken from core/records.h, so that a test of an accessor checks its offsets
 // against an independent statement of them. The records themselves go through the
 // codec (EncodePlanet, DecodeShip ...), whose byte layout records_test proves.
@@ -104,7 +104,7 @@ inline int32_t LongAt(const std::string& path, int64_t offset) { return GetLong(
 inline std::vector<uint8_t> TextBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 // ---------------------------------------------------------------------------
-// Records of the host's data files (Part 1.6 offsets).
+// Records of the host's data files, by their byte offsets.
 // ---------------------------------------------------------------------------
 
 inline int64_t PdataOffset(int n) { return 2 + 85 * int64_t{n - 1}; }
@@ -183,7 +183,7 @@ inline ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& f
 }
 
 // ---------------------------------------------------------------------------
-// The message queue (Part 1.7): MESSPNT.TMP and MESS.TMP.
+// The message queue: MESSPNT.TMP and MESS.TMP.
 // ---------------------------------------------------------------------------
 
 struct QueueEntry {

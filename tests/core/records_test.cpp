@@ -298,7 +298,7 @@ TEST(RecordAccess, SpecificationReadersKeepTheBufferOutsideTheirRange) {
   TempFolder folder;
   RunState run = RunIn(folder);
   InFolder here(folder.Path);
-  // Every record of every specification file is 0x5A throughout.
+  // Every record of every component file is 0x5A throughout.
   WriteBytes(folder.File("HULLSPEC.DAT"), std::vector<uint8_t>(60 * 106, 0x5A));
   WriteBytes(folder.File("ENGSPEC.DAT"), std::vector<uint8_t>(66 * 10, 0x5A));
   WriteBytes(folder.File("BEAMSPEC.DAT"), std::vector<uint8_t>(36 * 11, 0x5A));

@@ -1,4 +1,4 @@
-// Part 7.2: push buttons, check boxes, progress bars, tab strips and the rest.
+// Push buttons, check boxes, progress bars, tab strips and the rest.
 #include "winlib/controls.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Part 7.1: the stroke font's advances and metrics, TextWidth and DrawText.
+// The stroke font's advances and metrics, TextWidth and DrawText.
 #include "winlib/font.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Part 7.3: the line editor driven by a key script.
+// The line editor driven by a key script.
 #include "winlib/line_editor.h"
 
 #include <gtest/gtest.h>

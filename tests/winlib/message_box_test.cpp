@@ -1,4 +1,4 @@
-// Part 7.3: the message box's size, place, lines and closing keys.
+// The message box's size, place, lines and closing keys.
 #include "winlib/message_box.h"
 
 #include <gtest/gtest.h>

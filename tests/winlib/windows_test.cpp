@@ -1,4 +1,4 @@
-// Part 7.2: windows with their blended title bar and close button, icons, the version.
+// Windows with their blended title bar and close button, icons, the version.
 #include "winlib/windows.h"
 
 #include <gtest/gtest.h>

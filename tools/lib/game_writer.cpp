@@ -219,27 +219,27 @@ std::vector<QueuedMessage> ReadQueueMessages(const std::string& folder) {
   return out;
 }
 
-void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
+void WriteGameFolder(const std::string& folder, const GameSpec& game) {
   // The folder is made as the user named it; the files in it get their upper-case names.
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string dir = Folder(folder);
-  Dice d{RandomSourceFromSeed(spec.Seed)};
-  const int planets = std::clamp(spec.Planets, 0, 500);
-  const int slots = spec.ShipSlots > 500 ? 999 : 500;
-  const int ships = std::clamp(spec.Ships, 0, slots);
-  const int fields = std::clamp(spec.Minefields, 0, 500);
-  std::vector<int> players = spec.ActivePlayers;
+  Dice d{RandomSourceFromSeed(game.Seed)};
+  const int planets = std::clamp(game.Planets, 0, 500);
+  const int slots = game.ShipSlots > 500 ? 999 : 500;
+  const int ships = std::clamp(game.Ships, 0, slots);
+  const int fields = std::clamp(game.Minefields, 0, 500);
+  std::vector<int> players = game.ActivePlayers;
   if (players.empty()) players = {1};
   auto ownerOf = [&](int i) { return players[static_cast<size_t>(i) % players.size()]; };
 
   // HOST.LOG head of the chosen host, and the time stamp of the turn.
-  WriteTextLines(dir + "HOST.LOG", SampleHostLogHead(spec.HostKind, spec.HostVersion));
+  WriteTextLines(dir + "HOST.LOG", SampleHostLogHead(game.HostKind, game.HostVersion));
   {
     std::vector<uint8_t> next(20, 0);
     const std::string stamp = "12-23-202621:05:11";
     std::copy(stamp.begin(), stamp.end(), next.begin());
-    PutWord(next.data() + 18, static_cast<int16_t>(spec.Turn));
+    PutWord(next.data() + 18, static_cast<int16_t>(game.Turn));
     WriteWhole(dir + "NEXTTURN.HST", next);
   }
 
@@ -250,7 +250,7 @@ void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
     std::copy(stamp.begin(), stamp.end(), gen.begin());
     for (int p : players)
       if (p >= 1 && p <= 11) PutWord(gen.data() + 46 + 2 * (p - 1), 1);
-    PutWord(gen.data() + 448, static_cast<int16_t>(spec.Turn));
+    PutWord(gen.data() + 448, static_cast<int16_t>(game.Turn));
     WriteWhole(dir + "GEN.HST", gen);
   }
 
@@ -259,7 +259,7 @@ void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
     std::vector<uint8_t> hc(340, 0);
     for (int off = 0; off < 340; off += 2) PutWord(hc.data() + off, 1);
     PutWord(hc.data() + 0, 75);    // recycle rate, percent
-    PutWord(hc.data() + 4, spec.MinefieldsAllowed ? 1 : 0);
+    PutWord(hc.data() + 4, game.MinefieldsAllowed ? 1 : 0);
     PutWord(hc.data() + 198, 5);   // happiness bonus per ship
     WriteWhole(dir + "HCONFIG.HST", hc);
   }
@@ -272,7 +272,7 @@ void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
     PutWord(grey.data() + 1824, 0x0001);
     WriteWhole(dir + "GREY.HST", grey);
   }
-  if (spec.HostKind == 2) {
+  if (game.HostKind == 2) {
     std::vector<uint8_t> friday(22, 0);
     for (int p = 1; p <= 11; ++p) PutWord(friday.data() + 2 * (p - 1), static_cast<int16_t>(12 - p));
     WriteWhole(dir + "FRIDAY.HST", friday);
@@ -330,7 +330,7 @@ void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
   }
   // Starbases on the first planets of each player.
   int bases = 0;
-  for (int n = 1; n <= std::min(owned, planets) && bases < spec.BasesPerPlayer * static_cast<int>(players.size()); ++n) {
+  for (int n = 1; n <= std::min(owned, planets) && bases < game.BasesPerPlayer * static_cast<int>(players.size()); ++n) {
     BaseRecord b;
     b.BaseId = static_cast<int16_t>(n);
     b.Owner = static_cast<int16_t>(ownerOf(n - 1));
@@ -440,9 +440,9 @@ void WriteGameFolder(const std::string& folder, const GameSpec& spec) {
   for (size_t i = 0; i < players.size(); ++i) {
     const int p = players[i];
     const int other = players[(i + 1) % players.size()];
-    if (spec.PlayerMessages)
+    if (game.PlayerMessages)
       queue.push_back({static_cast<int16_t>(other), PlayerMessageText(p, other, {"Greetings, neighbour.", "Shall we talk about the border?"})});
-    if (spec.CommandMessages) {
+    if (game.CommandMessages) {
       std::vector<std::string> body = {"RACENAME GET", "CONFIG",
                                        "EXTERN SCAN SECTOR " + std::to_string(p),
                                        "ALLIES ADD " + std::to_string(other),

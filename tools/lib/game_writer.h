@@ -26,7 +26,7 @@ struct GameSpec {
 };
 
 // Writes every file of the game into folder (created when missing).
-void WriteGameFolder(const std::string& folder, const GameSpec& spec);
+void WriteGameFolder(const std::string& folder, const GameSpec& game);
 
 // One message of the host's queue, as the host stores it.
 struct QueuedMessage {
