@@ -443,12 +443,15 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     if (game.PlayerMessages)
       queue.push_back({static_cast<int16_t>(other), PlayerMessageText(p, other, {"Greetings, neighbour.", "Shall we talk about the border?"})});
     if (game.CommandMessages) {
-      std::vector<std::string> body = {"RACENAME GET", "CONFIG",
-                                       "EXTERN SCAN SECTOR " + std::to_string(p),
-                                       "ALLIES ADD " + std::to_string(other),
-                                       "MESSAGE " + std::to_string(other) + " Our fleet salutes you.",
-                                       "FROBNICATE 12"};
-      queue.push_back({static_cast<int16_t>(p), PlayerMessageText(p, p, body)});
+      // Orders to the add-on: a message to one's own race, one order a line.
+      const std::vector<std::string> orders = {"RACENAME GET", "CONFIG",
+                                               "EXTERN SCAN SECTOR " + std::to_string(p),
+                                               "ALLIES ADD " + std::to_string(other), "FROBNICATE 12"};
+      queue.push_back({static_cast<int16_t>(p), PlayerMessageText(p, p, orders)});
+      // A message relayed by the add-on: the command line goes, the rest is the text.
+      const std::vector<std::string> relay = {"MESSAGE " + std::to_string(other), "Our fleet salutes you.",
+                                              "Meet us at the nebula."};
+      queue.push_back({static_cast<int16_t>(p), PlayerMessageText(p, p, relay)});
     }
   }
   AppendQueueMessages(folder, queue);
