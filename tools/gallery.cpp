@@ -12,28 +12,13 @@
 #include "platform/binfile.h"
 #include "platform/display.h"
 #include "platform/png_writer.h"
+#include "editor/main_screen.h"
 #include "winlib/winlib.h"
 
 namespace {
 
 using namespace ox;
 
-// The Config Pad's palette (without /STDCOL).
-void SetEditorPalette(Surface& s) {
-  SetPaletteEntry(s, 6, 37, 18, 3);
-  SetPaletteEntry(s, 7, 50, 49, 47);
-  SetPaletteEntry(s, 8, 38, 36, 31);
-  SetPaletteEntry(s, 9, 0, 0, 62);
-  SetPaletteEntry(s, 10, 0, 60, 0);
-  SetPaletteEntry(s, 11, 17, 17, 17);
-  SetPaletteEntry(s, 12, 58, 0, 0);
-  SetPaletteEntry(s, 13, 28, 26, 21);
-  SetPaletteEntry(s, 14, 60, 59, 0);
-  SetPaletteEntry(s, 15, 57, 57, 57);
-}
-
-constexpr std::array<int, 16> kStandardScheme = {0, 0, 15, 7, 7, 0, 0, 1, 15, 8, 7, 13, 15, 0, 9, 8};
-constexpr std::array<int, 16> kValuesScheme = {0, 0, 15, 7, 15, 0, 0, 1, 15, 8, 15, 13, 7, 0, 9, 8};
 
 // Two 32x32 icons on a transparent ground: a ringed planet and a ship.
 int PlanetColour(int c, int r) {
@@ -89,7 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Surface s;
-  SetEditorPalette(s);
+  SetEditorPalette(s, false);  // the Config Pad's own palette
   Ui ui = UiFor(s);
   SetColourScheme(ui, kStandardScheme);
 
