@@ -238,10 +238,13 @@ int RunOrbitax(const std::string& tail) {
     PrintHeader(run);
     LoadEverything(run);
     RunPhaseServices(run);
+    // I. Finish.
+    FinishRun(run);
   } catch (const Fault& f) {
     // The run-time trap: a fault outside every service boundary (loading the
-    // configuration or the universe, say) ends the run here. The phase is not
-    // advanced, so the game master can mend the file and run the phase again.
+    // configuration or the universe, say, or recording the phase) ends the run here.
+    // ORBITAX.TMP is left as it was unless the phase was already recorded, so the
+    // game master can mend the file and run the phase again.
     const std::string line = ConsoleText(run, 272) + SignedText(f.Code) + " in " + f.what();
     ConsoleColour(kLightRed);
     ConsolePrintLine(ConsoleText(run, 1));
@@ -255,8 +258,6 @@ int RunOrbitax(const std::string& tail) {
     }
     return 2;
   }
-  // I. Finish.
-  FinishRun(run);
   return 0;
 }
 

@@ -89,7 +89,12 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   if (count >= 1) {
     uint8_t last[kIndexEntrySize];
     ReadAt(index, EntryOffset(count), last, sizeof last);
-    position = CheckedLong(int64_t{GetLong(last + kPositionAt)} + GetWord(last + kLengthAt));
+    const int16_t lastLength = GetWord(last + kLengthAt);
+    // A negative length would put the new text over the texts of the messages before it.
+    if (lastLength < 0)
+      RaiseFault(kFaultFileAccess, "message " + std::to_string(count) + " of MESSPNT.TMP has the length " +
+                                       std::to_string(lastLength));
+    position = CheckedLong(int64_t{GetLong(last + kPositionAt)} + lastLength);
     if (position < 1)
       RaiseFault(kFaultFileAccess, "message " + std::to_string(count) + " of MESSPNT.TMP ends before position 1");
   }

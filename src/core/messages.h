@@ -12,10 +12,10 @@ constexpr int16_t kWithdrawnRecipient = 50;
 
 // Appends one message for player recipient (1..11, else nothing happens). A non-empty
 // tag puts the header "(-" tag number ")" in front of the text. A missing queue is
-// created. A broken index changes nothing and raises a fault: a negative count or a
-// last entry that ends before position 1 (as one past the end of the index, which reads
-// as zeros) the file access fault; a count, position, length or number that would not
-// fit its 16 or 32 bits the overflow fault.
+// created. A broken index changes nothing and raises a fault: a negative count, a last
+// entry with a negative length or one that ends before position 1 (as one past the end
+// of the index, which reads as zeros) the file access fault; a count, position, length or
+// number that would not fit its 16 or 32 bits the overflow fault.
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text);
 
 // Drops the withdrawn entries (recipient 50) from MESSPNT.TMP; MESS.TMP stays as it is.

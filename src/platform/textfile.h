@@ -8,7 +8,8 @@ namespace ox {
 
 // All lines of the file; an empty list when it does not exist.
 std::vector<std::string> ReadTextLines(const std::string& dosPath);
-// The first count lines (fewer when the file is shorter).
+// The first count lines (fewer when the file is shorter). Only the head of the file is
+// read: at most its first MiB, so a line still open there ends at that point.
 std::vector<std::string> ReadFirstLines(const std::string& dosPath, size_t count);
 // Creates or empties the file and writes the lines, each ending CR LF.
 void WriteTextLines(const std::string& dosPath, const std::vector<std::string>& lines);

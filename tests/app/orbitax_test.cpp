@@ -2,6 +2,8 @@
 // the universe pass and the host files it must leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/run_support.h"
 #include "core/records.h"
 #include "formats/config_block.h"
@@ -205,7 +207,17 @@ TEST(UniversePass, RotatesFfAndEeCodesInPhaseOneWhenAlliesIsOff) {
   ASSERT_FALSE(ee.empty());
   ASSERT_FALSE(lower.empty());
   ASSERT_FALSE(ffBlank.empty());
+  // Only the three code bytes of those ships change, nothing else in SHIP.HST or SHIPXY.HST.
+  std::vector<uint8_t> expected = ReadBytes(t.File("SHIP.HST"));
+  for (const auto* ships : {&ff, &ee, &ffBlank})
+    for (int s : *ships) {
+      uint8_t* code = expected.data() + 2 + 107 * (s - 1) + 4;
+      std::rotate(code, code + 2, code + 3);
+    }
+  const auto shipXy = ReadBytes(t.File("SHIPXY.HST"));
   ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), expected);
+  EXPECT_EQ(ReadBytes(t.File("SHIPXY.HST")), shipXy);
   for (int s : ff) EXPECT_EQ(FriendlyCodeOf(t, s), "3FF") << s;
   for (int s : ee) EXPECT_EQ(FriendlyCodeOf(t, s), "1EE") << s;
   for (int s : lower) EXPECT_EQ(FriendlyCodeOf(t, s), "ff3") << s;
@@ -227,39 +239,91 @@ TEST(UniversePass, LeavesFriendlyCodesAloneWhenAlliesIsOn) {
   EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), before);
 }
 
-// Three phases on a game without command messages: every host file comes back byte
-// for byte, except the changes the core makes on purpose.
+// Switches off the happy starbase planets (the host configuration word at offset 146),
+// the one phase-1 service that would change planets in a game without commands.
+void WithoutHappyStarbasePlanets(const TempFolder& t) {
+  std::vector<uint8_t> hconfig = ReadBytes(t.File("HCONFIG.HST"));
+  PutWord(hconfig.data() + 146, 0);
+  WriteBytes(t.File("HCONFIG.HST"), hconfig);
+}
+
+// Three phases on a game without command messages, where no service has anything to
+// change: every byte of every file comes back as it was, except the repairs the core
+// makes on purpose; logs and the message queue only grow at their ends; the add-on adds
+// only its own files.
 TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
   TempFolder t;
   const GameSpec g = SmallGame();
   WriteGameFolder(t.Path, g);
+  WithoutHappyStarbasePlanets(t);
   const auto before = Snapshot(t.Path);
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+  for (int phase = 1; phase <= 3; ++phase) {
+    const auto r = RunOrbitaxOn(t.Path);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    EXPECT_NE(r.Output.find("< FASE " + std::to_string(phase) + " >"), std::string::npos) << r.Output;
+    if (phase < 3) {
+      EXPECT_EQ(StateWord(t), phase);
+    }
+  }
   const auto after = Snapshot(t.Path);
+  std::map<std::string, std::vector<uint8_t>> expected = before;
 
   // Negative mined tritanium, duranium and molybdenum become 0; neutronium stays.
-  std::vector<uint8_t> pdata = before.at("PDATA.HST");
+  std::vector<uint8_t>& pdata = expected.at("PDATA.HST");
   for (int n = 1; n <= 500; ++n) {
     uint8_t* rec = pdata.data() + 2 + 85 * (n - 1);
     for (int off : {17, 21, 25})
       if (GetLong(rec + off) < 0) PutLong(rec + off, 0);
   }
-  EXPECT_EQ(after.at("PDATA.HST"), pdata);
-  // Race-6 starbases repair 10 points a run.
-  std::vector<uint8_t> bdata = before.at("BDATA.HST");
+  EXPECT_NE(pdata, before.at("PDATA.HST")) << "the game has no planet to repair";
+  // Race-6 starbases repair 10 points, once: only phase 1 does it.
+  std::vector<uint8_t>& bdata = expected.at("BDATA.HST");
   for (int n = 1; n <= 500; ++n) {
     uint8_t* rec = bdata.data() + 2 + 156 * (n - 1);
     if (GetWord(rec + 2) == 6) PutWord(rec + 6, static_cast<int16_t>(std::max(0, GetWord(rec + 6) - 10)));
   }
-  EXPECT_EQ(after.at("BDATA.HST"), bdata);
-  for (const char* same : {"SHIP.HST", "SHIPXY.HST", "XYPLAN.HST", "MINES.HST", "GEN.HST", "HCONFIG.HST",
-                           "GREY.HST", "RACE.NM", "PLANET.NM", "HULLSPEC.DAT", "ENGSPEC.DAT", "BEAMSPEC.DAT",
-                           "TORPSPEC.DAT", "TRUEHULL.DAT", "MESS.TMP", "MESSPNT.TMP", "NEXTTURN.HST"})
-    EXPECT_EQ(after.at(same), before.at(same)) << same;
+  EXPECT_NE(bdata, before.at("BDATA.HST")) << "the game has no damaged race-6 starbase";
+
+  for (const auto& [name, old] : before) {
+    ASSERT_EQ(after.count(name), 1u) << name << " is gone";
+    const std::vector<uint8_t>& now = after.at(name);
+    if (name == "HOST.LOG" || name == "MESS.TMP") {
+      // Appended to, never rewritten.
+      ASSERT_GE(now.size(), old.size()) << name;
+      EXPECT_TRUE(std::equal(old.begin(), old.end(), now.begin())) << name;
+    } else if (name == "MESSPNT.TMP") {
+      // The turn's entries stay where they were; new ones point past the turn's texts.
+      ASSERT_GE(now.size(), old.size());
+      const int16_t oldCount = GetWord(old.data());
+      const int16_t newCount = GetWord(now.data());
+      ASSERT_GE(newCount, oldCount);
+      ASSERT_GE(now.size(), 2 + 8 * static_cast<size_t>(newCount));
+      EXPECT_TRUE(std::equal(old.begin() + 2, old.end(), now.begin() + 2));
+      for (int k = oldCount + 1; k <= newCount; ++k)
+        EXPECT_GT(GetLong(now.data() + 2 + 8 * (k - 1) + 2), static_cast<int32_t>(before.at("MESS.TMP").size())) << k;
+    } else {
+      EXPECT_EQ(now, expected.at(name)) << name;
+    }
+  }
+  const std::vector<uint8_t> log = after.at("HOST.LOG");
+  EXPECT_EQ(std::string(log.end() - 2, log.end()), "\r\n");
+
+  // The add-on's own files, and nothing else new.
+  for (const auto& entry : after) {
+    const std::string& name = entry.first;
+    if (before.count(name)) continue;
+    EXPECT_TRUE(name == "ORBITAX.HST" || name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" ||
+                name == "XTERNCMD.EXT" || name == "LANG.PLN")
+        << "new file " << name;
+  }
   EXPECT_EQ(after.count("ORBITAX.TMP"), 0u);
-  EXPECT_EQ(after.at("ORBITAX.HST").size(), 282u);
+  EXPECT_EQ(after.at("ORBITAX.HST"), EncodeConfig(NewConfig()));
   EXPECT_EQ(after.at("OLDORBIX.HST"), after.at("ORBITAX.HST"));
   EXPECT_EQ(after.at("REMOTE2.HST"), std::vector<uint8_t>(3996, 0));
+  EXPECT_EQ(CrLfLines(ReadText(t.File("ORBIXERR.LOG"))).size(), 5u) << ReadText(t.File("ORBIXERR.LOG"));
+  if (after.count("LANG.PLN")) {
+    EXPECT_TRUE(after.at("LANG.PLN").empty());  // left by the player-text lookups, as DOS would
+  }
 }
 
 TEST(HostCheck, RefusedHostsStopBeforeAnyFileIsTouched) {
@@ -394,6 +458,24 @@ TEST(BadInput, AFaultWhileLoadingStopsThePhaseAndSaysWhy) {
   EXPECT_NE(r.Output.find("Error 75 in "), std::string::npos) << r.Output;
   EXPECT_FALSE(std::filesystem::exists(t.File("ORBITAX.TMP")));
   EXPECT_NE(ReadText(t.File("ORBIXERR.LOG")).find("Error 75 in "), std::string::npos);
+}
+
+TEST(BadInput, AStateFileThatCannotBeWrittenEndsTheRunWithItsErrorLine) {
+  TempFolder t;
+  GameSpec g;
+  g.Planets = 10;
+  g.Ships = 5;
+  WriteGameFolder(t.Path, g);
+  // A folder where the phase is to be kept: every run is phase 1 and cannot record it.
+  std::filesystem::create_directories(t.File("ORBITAX.TMP"));
+  for (int run = 1; run <= 2; ++run) {
+    const auto r = RunOrbitaxOn(t.Path);
+    EXPECT_EQ(r.Status, 2) << r.Output;
+    EXPECT_NE(r.Output.find("< FASE 1 >"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("Orbitax SE failed to run."), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("Error 75 in "), std::string::npos) << r.Output;
+    EXPECT_NE(ReadText(t.File("ORBIXERR.LOG")).find("Error 75 in "), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -146,6 +146,27 @@ TEST_F(HostTest, MalformedLogsAreRefusedWithoutFault) {
   }
 }
 
+TEST_F(HostTest, OnlyTheHeadOfAVastLogIsRead) {
+  // A log that has grown without end (here a sparse terabyte behind a valid head): the
+  // detection reads its first lines, never the whole file.
+  WriteLines(game.File("HOST.LOG"), HostLogLines(kHost999, "3.22.024.003"));
+  std::error_code ec;
+  std::filesystem::resize_file(game.File("HOST.LOG"), uintmax_t{1} << 40, ec);
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  HostInfo host;
+  ASSERT_NO_THROW(host = DetectHost(run));
+  EXPECT_EQ(host.HostKind, kHost999);
+  EXPECT_DOUBLE_EQ(host.HostVersion, 322024.003);
+
+  // A terabyte without a single line end is one line of zeros: no host we know.
+  WriteBytes(game.File("HOST.LOG"), {});
+  std::filesystem::resize_file(game.File("HOST.LOG"), uintmax_t{1} << 40, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  ASSERT_NO_THROW(host = DetectHost(run));
+  EXPECT_EQ(host.HostKind, kHostPlain);
+  EXPECT_FALSE(HostRefusal(run, host).empty());
+}
+
 TEST_F(HostTest, LogFileNameIsMatchedInAnyCase) {
   WriteLines(game.File("host.log"), HostLogLines(kHost999, "3.22.024.003"));
   EXPECT_EQ(DetectHost(run).HostKind, kHost999);

@@ -160,6 +160,8 @@ TEST(QueueMessage, BadIndexRaisesAFaultAndChangesNothing) {
       {"position_before_1", Index(1, {{1, -10, 5}}), 4, kFaultFileAccess},
       {"position_overflows_32_bits", Index(1, {{1, 2147483600, 100}}), 4, kFaultOverflow},
       {"next_position_would_overflow", Index(1, {{1, 2147483000, 600}}), 4, kFaultOverflow},
+      // A negative length would put the new text over the texts of earlier messages.
+      {"negative_last_length", Index(2, {{1, 1, 4}, {2, 5, -3}}), 8, kFaultFileAccess},
   };
   for (const BadQueueCase& c : cases) {
     TempFolder folder;
@@ -168,7 +170,7 @@ TEST(QueueMessage, BadIndexRaisesAFaultAndChangesNothing) {
     WriteBytes(folder.File("MESS.TMP"), std::vector<uint8_t>(c.TextLength, 0x41));
     EXPECT_EQ(FaultOf([&] { QueueMessage(run, 3, "sc", 1, std::string(100, 'x')); }), c.Fault) << c.Name;
     EXPECT_EQ(ReadBytes(folder.File("MESSPNT.TMP")), c.Index) << c.Name;
-    EXPECT_EQ(Length(folder.File("MESS.TMP")), static_cast<int64_t>(c.TextLength)) << c.Name;
+    EXPECT_EQ(ReadBytes(folder.File("MESS.TMP")), std::vector<uint8_t>(c.TextLength, 0x41)) << c.Name;
   }
 }
 
