@@ -1,10 +1,11 @@
 # Two commands do everything on a fresh Debian machine:
 #   make demo   builds the add-on and runs a whole turn on a generated sample game
 #   make test   builds everything and runs every test
+#   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup configure build test demo clean
+.PHONY: all setup configure build test demo clean fuzz
 
 all: build
 
@@ -22,6 +23,28 @@ test: build
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
+
+# Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
+# fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/
+# and stops the target. FUZZ_FLAGS adds libFuzzer options (say -jobs=8 -workers=8).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS ?=
+FUZZ_HARNESSES := command_scan message_queue host_log language_pack config
+
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addsuffix _fuzz,$(FUZZ_HARNESSES))
+	@for h in $(FUZZ_HARNESSES); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$h $(FUZZ_BUILD)/findings/$$h; \
+	  maxlen=4096; [ $$h = language_pack ] && maxlen=12000; \
+	  echo "== $$h: $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$${h}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 $(FUZZ_FLAGS) \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$h/ $(FUZZ_BUILD)/corpus/$$h fuzz/corpus/$$h \
+	    > $(FUZZ_BUILD)/findings/$$h/log.txt 2>&1 \
+	    || { tail -n 60 $(FUZZ_BUILD)/findings/$$h/log.txt; echo "== $$h: finding in $(FUZZ_BUILD)/findings/$$h/"; exit 1; }; \
+	  grep -h -E 'stat::number_of_executed_units|Done [0-9]+ runs' $(FUZZ_BUILD)/findings/$$h/log.txt | tail -n 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log demo

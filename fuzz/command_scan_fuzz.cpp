@@ -1,0 +1,186 @@
+// The command processor on what players type. The input is a few control bytes (the
+// player, the command switches, the host's minefield switch, the player's alliance
+// mask, step-by-step mode and the game master's answers) and then the text of one to
+// four messages (split at the byte 0xFF), each given the host's header for a message
+// the player wrote to himself. The ten scan steps and the clean-up run in-process, as
+// in phase 1, on a small game folder that is put back before every input. Nothing is
+// caught here: a fault must stop at the processor's own boundaries.
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commands/command_scan.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/run_state.h"
+#include "core/universe.h"
+#include "formats/config_block.h"
+#include "fuzz_support.h"
+#include "lib/game_writer.h"
+#include "platform/binfile.h"
+
+namespace {
+
+using namespace ox;
+using namespace ox::fuzz;
+
+struct ScanGame {
+  std::string Path;
+  RunState Loaded;  // the run after the universe pass; each input starts from a copy
+  Snapshot Files;
+};
+ScanGame* game = nullptr;
+
+// The switches of the dispatch table, one input bit each.
+int16_t ConfigBlock::*const kSwitches[] = {
+    &ConfigBlock::Extern,        &ConfigBlock::Allies,         &ConfigBlock::Racename,
+    &ConfigBlock::MessageRumor,  &ConfigBlock::RemoteShipControl, &ConfigBlock::ExtendedMissions,
+    &ConfigBlock::Waypoint,      &ConfigBlock::BasesTransferMoney, &ConfigBlock::Refit,
+    &ConfigBlock::Fix,           &ConfigBlock::Give,           &ConfigBlock::Detonate,
+    &ConfigBlock::AutoTax,       &ConfigBlock::BaseLayMines,   &ConfigBlock::BaseLayMinesIn,
+    &ConfigBlock::BaseScoopMines, &ConfigBlock::BaseSweepMines, &ConfigBlock::Dump,
+    &ConfigBlock::SingleAllianceGame,
+};
+constexpr int kHostMinefieldsBit = 19;
+constexpr int kHostConfigMinefields = 4;
+
+char RaceDigit(int race) { return race <= 9 ? static_cast<char>('0' + race) : static_cast<char>('A' + race - 10); }
+
+// The host's three head lines of a message from one race to another, or only the
+// header's first seven characters, when the input is to write the rest itself.
+std::string HostHead(int from, int to, bool full) {
+  std::string head = std::string("(-r") + RaceDigit(from) + "000)";
+  if (!full) return head;
+  head += "<<< Sub Space Message >>>\r";
+  head += "FROM: " + RaceName(game->Loaded, from, 1) + "\r";
+  head += "  TO: " + RaceName(game->Loaded, to, 1) + "\r";
+  return head;
+}
+
+// The host's queue: texts one after the other from position 1, every byte stored as
+// its code + 13 (modulo 256, so that every stored byte can occur).
+void WriteHostQueue(const std::vector<std::pair<int16_t, std::string>>& messages) {
+  std::vector<uint8_t> index(2 + 8 * messages.size());
+  std::vector<uint8_t> texts;
+  PutWord(index.data(), static_cast<int16_t>(messages.size()));
+  for (size_t k = 0; k < messages.size(); ++k) {
+    const std::string& text = messages[k].second;
+    const size_t length = std::min<size_t>(text.size(), 32767);
+    uint8_t* entry = index.data() + 2 + 8 * k;
+    PutWord(entry, messages[k].first);
+    PutLong(entry + 2, static_cast<int32_t>(texts.size() + 1));
+    PutWord(entry + 6, static_cast<int16_t>(length));
+    for (size_t i = 0; i < length; ++i) texts.push_back(static_cast<uint8_t>(static_cast<unsigned char>(text[i]) + 13));
+  }
+  PutFile(game->Path + "/MESSPNT.TMP", index);
+  PutFile(game->Path + "/MESS.TMP", texts);
+}
+
+// What the scan and the clean-up promise about the files they leave.
+void CheckLeftFiles() {
+  const std::vector<uint8_t> index = FileBytes(game->Path + "/MESSPNT.TMP");
+  const int64_t textLength = static_cast<int64_t>(FileBytes(game->Path + "/MESS.TMP").size());
+  Expect(index.size() >= 2, "MESSPNT.TMP keeps its count word");
+  const int count = GetWord(index.data());
+  Expect(count >= 0 && index.size() == 2 + 8 * static_cast<size_t>(count),
+         "the compacted index holds exactly its count of entries");
+  for (int k = 0; k < count; ++k) {
+    const uint8_t* entry = index.data() + 2 + 8 * k;
+    const int16_t recipient = GetWord(entry);
+    const int32_t position = GetLong(entry + 2);
+    const int16_t length = GetWord(entry + 6);
+    Expect(recipient != kWithdrawnRecipient, "no withdrawn entry survives the clean-up");
+    Expect(recipient >= 1 && recipient <= kPlayers, "every message goes to a player");
+    Expect(length >= 0 && position >= 1 && position - 1 + length <= textLength, "every entry lies inside MESS.TMP");
+  }
+  // XTERNCMD.EXT: lines that outside tools read one by one, each ending CR LF.
+  const std::vector<uint8_t> ext = FileBytes(game->Path + "/XTERNCMD.EXT");
+  for (size_t i = 0; i < ext.size(); ++i) {
+    if (ext[i] == '\r') Expect(i + 1 < ext.size() && ext[i + 1] == '\n', "a CR in XTERNCMD.EXT ends a line");
+    if (ext[i] == '\n') Expect(i > 0 && ext[i - 1] == '\r', "a LF in XTERNCMD.EXT ends a line");
+  }
+  Expect(FileBytes(game->Path + "/RACE.NM").size() == 682, "RACE.NM keeps its size");
+  Expect(FileBytes(game->Path + "/REMOTE2.HST").size() <= 3996, "REMOTE2.HST stays within its 999 ships");
+  Expect(!Exists(game->Path + "/OXMESS.TMP"), "no scratch file is left");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SilenceStdout();
+  static ScanGame scan;
+  game = &scan;
+  scan.Path = MakeScratchFolder("scan");
+  GameSpec spec;
+  spec.Planets = 12;
+  spec.Ships = 24;
+  spec.Minefields = 4;
+  spec.BasesPerPlayer = 1;
+  spec.CommandMessages = false;
+  spec.PlayerMessages = false;
+  WriteGameFolder(scan.Path, spec);
+
+  RunState& run = scan.Loaded;
+  run.GameFolder = scan.Path + "\\";
+  run.Phase = 1;
+  run.Host.HostKind = kHostPlain;
+  run.Config = NewConfig();
+  WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  LoadGeneral(run);
+  LoadHostConfig(run);
+  LoadPlayerRaces(run);
+  LoadAlliances(run);
+  RunUniversePass(run);
+  scan.Files = TakeSnapshot(scan.Path);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input in{data, size};
+  RunState run = game->Loaded;
+  RestoreSnapshot(game->Path, game->Files);
+
+  // The control bytes.
+  const int player = 1 + TakeByte(in) % kPlayers;
+  const uint32_t switches = TakeByte(in) | (TakeByte(in) << 8) | (TakeByte(in) << 16);
+  const uint8_t flags = TakeByte(in);
+  run.Config = NewConfig();
+  for (size_t i = 0; i < std::size(kSwitches); ++i) run.Config.*kSwitches[i] = (switches >> i) & 1 ? 1 : 0;
+  PutWord(run.World.HostConfig.data() + kHostConfigMinefields, (switches >> kHostMinefieldsBit) & 1 ? 1 : 0);
+  run.World.AllianceBits[static_cast<size_t>(player)] = static_cast<int16_t>(TakeWord(in));
+  run.StepMode = (flags & 1) != 0;
+  const bool fullHead = (flags & 2) == 0;
+  const bool secondToAnother = (flags & 4) != 0;  // message 2 goes to the next race: never a command message
+  std::vector<uint8_t> keys;
+  if (run.StepMode) keys = TakeBytes(in, TakeByte(in) % 8);
+
+  // The messages.
+  const std::vector<uint8_t> rest = TakeRest(in);
+  std::vector<std::string> bodies(1);
+  for (uint8_t b : rest) {
+    if (b == 0xFF && bodies.size() < 4) {
+      bodies.emplace_back();
+      continue;
+    }
+    bodies.back() += static_cast<char>(b);
+  }
+  std::vector<std::pair<int16_t, std::string>> queue;
+  for (size_t k = 0; k < bodies.size(); ++k) {
+    const int to = (k == 1 && secondToAnother) ? player % kPlayers + 1 : player;
+    queue.emplace_back(static_cast<int16_t>(to), HostHead(player, to, fullHead) + bodies[k]);
+  }
+
+  WriteHostQueue(queue);
+  FeedKeys(game->Path, keys);
+
+  // Phase 1 as the driver runs the command processor.
+  const int hostMessages = QueuedMessageCount(run);
+  for (int step = 1; step <= 10; ++step) RunCommandStep(run, step, hostMessages);
+  DumpCommandMessages(run);
+
+  CheckLeftFiles();
+  ShowErrorLog(game->Path);
+  return 0;
+}
