@@ -2,8 +2,9 @@
 // (the recipient, sender tag, header number and text of one message to queue) and then
 // the bytes of MESSPNT.TMP and MESS.TMP, split where its first word says. One message
 // is queued, the ten scan steps run over the queue, and the clean-up compacts it.
-// QueueMessage raises a fault on an index it cannot extend; it always runs inside a
-// caller's fault boundary, so the fault is caught here and must have changed nothing.
+// QueueMessage and the clean-up raise a fault on an index they cannot extend or compact;
+// they always run inside a caller's fault boundary, so the fault is caught here and must
+// have changed nothing. The scan steps are not caught: they have their own boundaries.
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,7 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<uint8_t> indexScanned = FileBytes(File("MESSPNT.TMP"));
   const std::vector<uint8_t> textsScanned = FileBytes(File("MESS.TMP"));
-  DumpCommandMessages(run);
+  // The clean-up raises a fault on an index it cannot compact; the driver's boundary
+  // around it logs the fault, and nothing may have changed.
+  try {
+    DumpCommandMessages(run);
+  } catch (const Fault&) {
+    Expect(FileBytes(File("MESSPNT.TMP")) == indexScanned, "a refused clean-up leaves MESSPNT.TMP as it was");
+    Expect(!Exists(File("MESSPNT.DEL")), "a refused clean-up leaves no work file");
+    return 0;
+  }
   const std::vector<uint8_t> kept = EntriesToKeep(indexScanned);
   const std::vector<uint8_t> index = FileBytes(File("MESSPNT.TMP"));
   Expect(index.size() == 2 + kept.size(), "the compacted index holds the kept entries and nothing else");

@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
 constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
+constexpr int kErrorCommandProcessorMessage = 8;  // "[COMMAND PROCESSOR] Message" and the number
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -147,7 +148,14 @@ void RunPhaseOne(RunState& run) {
   // Extended missions, pass 4: ships scoop mines.
   RunCommandStep(run, 10, hostMessages);
   // Extended missions, pass 5: ships sweep mines.
-  DumpCommandMessages(run);
+  // The clean-up is a fault boundary of its own: an index it cannot compact (the host's
+  // count is negative) stays as it is, is logged as message 0 of the command processor,
+  // and the rest of the phase still runs.
+  try {
+    DumpCommandMessages(run);
+  } catch (const Fault& fault) {
+    ReportError(run, kErrorCommandProcessorMessage, fault.Code, 0, 0, 0);
+  }
   // Help from natives.
   SaveAlliances(run);
 }
