@@ -251,10 +251,8 @@ void WithoutHappyStarbasePlanets(const TempFolder& t) {
 // change: every byte of every file comes back as it was, except the repairs the core
 // makes on purpose; logs and the message queue only grow at their ends; the add-on adds
 // only its own files.
-TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
-  TempFolder t;
-  const GameSpec g = SmallGame();
-  WriteGameFolder(t.Path, g);
+// The game's players must play their own races (no HOST.SRACE race table).
+void ExpectATurnChangesOnlyWhatItMeansTo(const TempFolder& t) {
   WithoutHappyStarbasePlanets(t);
   const auto before = Snapshot(t.Path);
   for (int phase = 1; phase <= 3; ++phase) {
@@ -323,6 +321,25 @@ TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
   EXPECT_EQ(CrLfLines(ReadText(t.File("ORBIXERR.LOG"))).size(), 5u) << ReadText(t.File("ORBIXERR.LOG"));
   if (after.count("LANG.PLN")) {
     EXPECT_TRUE(after.at("LANG.PLN").empty());  // left by the player-text lookups, as DOS would
+  }
+}
+
+TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
+  TempFolder t;
+  WriteGameFolder(t.Path, SmallGame());
+  ExpectATurnChangesOnlyWhatItMeansTo(t);
+}
+
+// The same on the full sample games of the built mkgame: 500 planets, eleven players, and
+// 999 ship slots under HOST999.
+TEST(HostFiles, ATurnOnTheSampleGamesChangesOnlyWhatItMeansTo) {
+  for (const char* host : {"HOST", "999"}) {
+    TempFolder t;
+    const auto made = RunProgram(std::string(OX_BINARY_DIR) + "/mkgame",
+                                 Quote(t.Path) + " --no-commands --seed 3 --host " + host);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    SCOPED_TRACE(host);
+    ExpectATurnChangesOnlyWhatItMeansTo(t);
   }
 }
 
