@@ -5,11 +5,33 @@
 namespace ox {
 namespace {
 
-// Byte offsets of the words in HCONFIG.HST.
-constexpr int kLongScanRangeOffset = 156;
+// Byte offsets of the HCONFIG.HST words.
+constexpr int kAllowAlchemy = 6;
+constexpr int kAllowScienceMissions = 210;
+constexpr int kAllowHyperWarps = 290;
+constexpr int kAllowChunneling = 308;
+constexpr int kAllowGloryDevice = 314;
+constexpr int kAllowAntiCloakShips = 316;
+constexpr int kAllowGamblingShips = 318;
+constexpr int kAllowImperialAssault = 326;
+constexpr int kRamScoopFuelPerLY = 328;
+constexpr int kAllowAdvancedRefinery = 330;
+constexpr int kAllowBioscanners = 332;
+
+bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, offset) != 0; }
 
 }  // namespace
 
-int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kLongScanRangeOffset); }
+bool AlchemyShipsAllowed(const RunState& run) { return WordNotZero(run, kAllowAlchemy); }
+bool ScienceMissionsAllowed(const RunState& run) { return WordNotZero(run, kAllowScienceMissions); }
+bool HyperdriveAllowed(const RunState& run) { return WordNotZero(run, kAllowHyperWarps); }
+bool ChunnelingAllowed(const RunState& run) { return WordNotZero(run, kAllowChunneling); }
+bool GloryDeviceAllowed(const RunState& run) { return WordNotZero(run, kAllowGloryDevice); }
+bool AntiCloakShipsAllowed(const RunState& run) { return WordNotZero(run, kAllowAntiCloakShips); }
+bool GamblingShipsAllowed(const RunState& run) { return WordNotZero(run, kAllowGamblingShips); }
+bool ImperialAssaultAllowed(const RunState& run) { return WordNotZero(run, kAllowImperialAssault); }
+bool RamScoopFuelOn(const RunState& run) { return WordNotZero(run, kRamScoopFuelPerLY); }
+bool AdvancedRefineryAllowed(const RunState& run) { return WordNotZero(run, kAllowAdvancedRefinery); }
+bool BioscannersAllowed(const RunState& run) { return WordNotZero(run, kAllowBioscanners); }
 
 }  // namespace ox
