@@ -5,8 +5,9 @@
 namespace ox {
 namespace {
 
-// Byte offsets of the HCONFIG.HST words.
+// Byte offsets of the words in HCONFIG.HST.
 constexpr int kAllowAlchemy = 6;
+constexpr int kLongScanRangeOffset = 156;
 constexpr int kAllowScienceMissions = 210;
 constexpr int kAllowHyperWarps = 290;
 constexpr int kAllowChunneling = 308;
@@ -21,6 +22,8 @@ constexpr int kAllowBioscanners = 332;
 bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, offset) != 0; }
 
 }  // namespace
+
+int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kLongScanRangeOffset); }
 
 bool AlchemyShipsAllowed(const RunState& run) { return WordNotZero(run, kAllowAlchemy); }
 bool ScienceMissionsAllowed(const RunState& run) { return WordNotZero(run, kAllowScienceMissions); }

@@ -1,10 +1,16 @@
-// The host configuration's switches, read from the HCONFIG.HST words by name. Each
-// accessor is defined once here, so the byte offsets of HCONFIG.HST live in one place.
+// Named readings of the host configuration (HCONFIG.HST, held in run.World.HostConfig).
+// Every word the add-on uses is read here, under the name of what it means, so that
+// no other file knows a byte offset of the host's configuration.
 #pragma once
+#include <cstdint>
 
 namespace ox {
 
 struct RunState;
+
+// The long scan range of ships and planets, in light years: what the exploration maps
+// take as the distance within which a planet can be discovered.
+int16_t LongScanRange(const RunState& run);
 
 // Special abilities of ship hulls that the host allows or not; each is on when its
 // word is not 0.
