@@ -18,7 +18,6 @@ constexpr int kAllowImperialAssault = 326;
 constexpr int kRamScoopFuelPerLY = 328;
 constexpr int kAllowAdvancedRefinery = 330;
 constexpr int kAllowBioscanners = 332;
-constexpr int kScanRange = 156;
 
 bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, offset) != 0; }
 
@@ -37,6 +36,5 @@ bool ImperialAssaultAllowed(const RunState& run) { return WordNotZero(run, kAllo
 bool RamScoopFuelOn(const RunState& run) { return WordNotZero(run, kRamScoopFuelPerLY); }
 bool AdvancedRefineryAllowed(const RunState& run) { return WordNotZero(run, kAllowAdvancedRefinery); }
 bool BioscannersAllowed(const RunState& run) { return WordNotZero(run, kAllowBioscanners); }
-int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kScanRange); }
 
 }  // namespace ox

@@ -26,8 +26,4 @@ bool RamScoopFuelOn(const RunState& run);            // the ram scoop makes fuel
 bool AdvancedRefineryAllowed(const RunState& run);   // advanced refinery hull
 bool BioscannersAllowed(const RunState& run);        // bioscanner hulls
 
-// The long scan range of ships and planets, in light years: the distance within which
-// the exploration maps let a planet be discovered.
-int16_t LongScanRange(const RunState& run);
-
 }  // namespace ox
