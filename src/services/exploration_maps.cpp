@@ -1,0 +1,217 @@
+#include "services/exploration_maps.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/alliances.h"
+#include "core/host_config.h"
+#include "core/log.h"
+#include "core/texts.h"
+#include "formats/numbers.h"
+#include "platform/binfile.h"
+#include "platform/clock.h"
+#include "services/remote_ships.h"
+
+namespace ox {
+namespace {
+
+constexpr const char* kMapFile = "OXEXPMAP.HST";
+constexpr int kMapFileBytes = kPlayers * kMapRowBytes;
+constexpr int kPositionRecordBytes = 6;  // XYPLANn.DAT: x, y, a word 0
+
+constexpr int kTextLoading = 215;
+constexpr int kTextScanning = 216;
+constexpr int kTextSharing = 217;
+constexpr int kTextSaving = 218;
+constexpr int kTextWriting = 219;  // + the player + text 220
+constexpr int kTextWritingEnd = 220;
+
+bool IsPlayer(int value) { return value >= 1 && value <= kPlayers; }
+bool IsActive(const RunState& run, int player) {
+  return IsPlayer(player) && run.World.PlayerActive[static_cast<size_t>(player)] > 0;
+}
+
+uint8_t& MapByte(ExplorationMap& map, int player, int planet) {
+  return map[static_cast<size_t>(player)][static_cast<size_t>(planet - 1)];
+}
+
+// Known first hand: his own planet, or one he scanned himself.
+bool KnownFirstHand(uint8_t b) { return b == kMapOwn || b == kMapScanned; }
+bool Known(uint8_t b) { return b == kMapOwn || b == kMapScanned || b == kMapAllied || b == kMapShared; }
+
+// A letter from a scan or from an ally never takes the place of an 'M': the player's
+// own planets stay his, so that they are still shared with his allies.
+void MarkFromOthers(uint8_t& b, char letter) {
+  if (b != kMapOwn) b = static_cast<uint8_t>(letter);
+}
+
+ExplorationMap LoadMaps(RunState& run) {
+  ExplorationMap map{};
+  const std::string path = GamePath(run, kMapFile);
+  if (!FileExists(path)) return map;
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, 0, kMapFileBytes);  // a short file reads zeros
+  for (int p = 1; p <= kPlayers; ++p)
+    for (int c = 1; c <= kPlanets; ++c) MapByte(map, p, c) = bytes[static_cast<size_t>((p - 1) * kMapRowBytes + c - 1)];
+  return map;
+}
+
+// For every ship, the player who scans with it besides its owner: its remote
+// controller, while the ship still belongs to the player who granted it and the
+// controller takes part in the game; else 0.
+std::array<int, kShipSlots + 1> ScanningControllers(RunState& run) {
+  std::array<int, kShipSlots + 1> controllers{};
+  const RemoteTables tables = ReadRemoteTables(run);
+  for (int j = 1; j <= kShipSlots; ++j) {
+    const int controller = ControllerOf(tables, j);
+    const bool stillGranted = run.World.ShipTable[static_cast<size_t>(j)].Owner == tables.GrantedBy[static_cast<size_t>(j)];
+    if (controller > 0 && stillGranted && IsActive(run, controller)) controllers[static_cast<size_t>(j)] = controller;
+  }
+  return controllers;
+}
+
+// One scan from (x, y) to the planet.
+bool ScanReaches(RunState& run, int16_t x, int16_t y, const PlanetEntry& target, const ScanRange& range) {
+  const auto dx = static_cast<float>(int{x} - int{target.X});
+  const auto dy = static_cast<float>(int{y} - int{target.Y});
+  const float d = std::sqrt(dx * dx + dy * dy);
+  if (d < static_cast<float>(range.Near)) return true;
+  if (d > static_cast<float>(range.Far)) return false;
+  if (run.Config.RandomScan <= 0) return true;
+  // Far equal to near: the planet lies exactly on the near edge, where the chance is whole.
+  if (range.Far == range.Near) return true;
+  const int chance = ScanChance(d, range.Near, range.Far);
+  const auto roll = static_cast<int>(NextUniform(run.Random) * 99 + 1);
+  return roll <= chance;
+}
+
+// Step 2 for player b and planet c.
+void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const std::array<int, kShipSlots + 1>& controllers) {
+  const PlanetEntry& target = run.World.PlanetTable[static_cast<size_t>(c)];
+  uint8_t& own = MapByte(map, b, c);
+  const int maxShips = std::min(run.MaxShips, kShipSlots);
+  // 1. His own planet.
+  if (target.Owner == b) own = kMapOwn;
+  // 2. The ranges follow the anti-scan of the planet's owner.
+  const ScanRange range = ScanRangesFor(run, target.Owner);
+  // 3.-6. His planets and ships search while he does not know the planet first hand;
+  // a ship under remote control finds it for its controller at the same time.
+  std::bitset<kShipSlots + 1> shipScanned;
+  if (!KnownFirstHand(own)) {
+    for (int j = 1; j <= maxShips; ++j) {
+      if (j <= kPlanets) {
+        const PlanetEntry& from = run.World.PlanetTable[static_cast<size_t>(j)];
+        if (from.Owner == b && ScanReaches(run, from.X, from.Y, target, range)) {
+          own = kMapScanned;
+          break;
+        }
+      }
+      const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
+      if (ship.Owner != b) continue;
+      shipScanned.set(static_cast<size_t>(j));
+      if (ScanReaches(run, ship.X, ship.Y, target, range)) {
+        own = kMapScanned;
+        if (const int k = controllers[static_cast<size_t>(j)]; k > 0) MarkFromOthers(MapByte(map, k, c), kMapScanned);
+        break;
+      }
+    }
+  }
+  // Ships under remote control scan for their controllers whatever their owner knows.
+  for (int j = 1; j <= maxShips; ++j) {
+    const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
+    const int k = controllers[static_cast<size_t>(j)];
+    if (ship.Owner != b || k == 0 || shipScanned.test(static_cast<size_t>(j))) continue;
+    uint8_t& theirs = MapByte(map, k, c);
+    if (!KnownFirstHand(theirs) && ScanReaches(run, ship.X, ship.Y, target, range)) MarkFromOthers(theirs, kMapScanned);
+  }
+}
+
+// Step 3: what each player shares is taken from the maps as they stood after the
+// scans, so a letter shared to one player is never passed on, and the order of the
+// players changes nothing.
+void ShareWithAllies(RunState& run, ExplorationMap& map) {
+  const ExplorationMap scanned = map;
+  const bool shareOwn = run.Config.ShareAllied > 0;
+  const bool shareScans = run.Config.ShareScanned > 0;
+  for (int b = 1; b <= kPlayers; ++b) {
+    if (!IsActive(run, b)) continue;
+    for (int c = 1; c <= kPlanets; ++c) {
+      const uint8_t mine = scanned[static_cast<size_t>(b)][static_cast<size_t>(c - 1)];
+      char letter = 0;
+      if (mine == kMapOwn && shareOwn) letter = kMapAllied;
+      if (mine == kMapScanned && shareScans) letter = kMapShared;
+      if (letter == 0) continue;
+      for (int k = 1; k <= kPlayers; ++k)
+        if (k != b && IsActive(run, k) && IsAlly(run, b, k)) MarkFromOthers(MapByte(map, k, c), letter);
+    }
+  }
+}
+
+std::vector<uint8_t> MapFileBytes(const ExplorationMap& map) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kMapFileBytes);
+  for (int p = 1; p <= kPlayers; ++p) bytes.insert(bytes.end(), map[static_cast<size_t>(p)].begin(), map[static_cast<size_t>(p)].end());
+  return bytes;
+}
+
+// The player's planet positions: x always, y only for a planet he knows.
+std::vector<uint8_t> PositionFileBytes(const RunState& run, const ExplorationMap& map, int player) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(kPlanets * kPositionRecordBytes), 0);
+  for (int c = 1; c <= kPlanets; ++c) {
+    const PlanetEntry& planet = run.World.PlanetTable[static_cast<size_t>(c)];
+    const bool known = Known(map[static_cast<size_t>(player)][static_cast<size_t>(c - 1)]);
+    uint8_t* record = bytes.data() + (c - 1) * kPositionRecordBytes;
+    PutWord(record + 0, planet.X);
+    PutWord(record + 2, known ? planet.Y : kUndiscoveredY);
+    PutWord(record + 4, 0);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ScanRange ScanRangesFor(const RunState& run, int owner) {
+  const int longRange = LongScanRange(run);
+  const int lowRange = run.Config.LowScanRange;
+  if (IsPlayer(owner) && run.Config.RandomScan > 0) {
+    const int seen = 100 - run.Config.AntiScan[static_cast<size_t>(owner - 1)];
+    return {seen * lowRange / 100, seen * longRange / 100};
+  }
+  return {lowRange, longRange};
+}
+
+int ScanChance(float distance, int nearRange, int farRange) {
+  const float share = (static_cast<float>(farRange) - distance) / static_cast<float>(farRange - nearRange);
+  return static_cast<int>(RoundHalfEven(share * share * 100.0f));
+}
+
+void UpdateExplorationMaps(RunState& run) {
+  // 1. The maps so far.
+  LogLine(run, ConsoleText(run, kTextLoading));
+  ExplorationMap map = LoadMaps(run);
+  // 2. New discoveries of every active player.
+  LogLine(run, ConsoleText(run, kTextScanning));
+  const std::array<int, kShipSlots + 1> controllers = ScanningControllers(run);
+  for (int b = 1; b <= kPlayers; ++b) {
+    if (!IsActive(run, b)) continue;
+    for (int c = 1; c <= kPlanets; ++c) ScanPlanet(run, map, b, c, controllers);
+  }
+  // 3. Sharing with allies.
+  if (run.Config.ShareAllied > 0 || run.Config.ShareScanned > 0) {
+    LogLine(run, ConsoleText(run, kTextSharing));
+    ShareWithAllies(run, map);
+  }
+  // 4. All eleven rows, inactive players' too.
+  LogLine(run, ConsoleText(run, kTextSaving));
+  ReplaceWholeFile(GamePath(run, kMapFile), MapFileBytes(map));
+  // 5. The position file of every active player.
+  for (int b = 1; b <= kPlayers; ++b) {
+    if (!IsActive(run, b)) continue;
+    LogLine(run, ConsoleText(run, kTextWriting) + PlainText(b) + ConsoleText(run, kTextWritingEnd));
+    ReplaceWholeFile(GamePath(run, "XYPLAN" + PlainText(b) + ".DAT"), PositionFileBytes(run, map, b));
+  }
+}
+
+}  // namespace ox
