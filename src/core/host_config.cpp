@@ -7,7 +7,9 @@ namespace {
 
 // Byte offsets of the words in HCONFIG.HST.
 constexpr int kAllowAlchemy = 6;
+constexpr int kHappyStarbasePlanets = 146;
 constexpr int kLongScanRangeOffset = 156;
+constexpr int kStarbaseHappinessBonus = 198;
 constexpr int kAllowScienceMissions = 210;
 constexpr int kAllowHyperWarps = 290;
 constexpr int kAllowChunneling = 308;
@@ -24,6 +26,9 @@ bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, o
 }  // namespace
 
 int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kLongScanRangeOffset); }
+
+bool HappyStarbasePlanetsOn(const RunState& run) { return HostConfigWord(run, kHappyStarbasePlanets) > 0; }
+int16_t StarbaseHappinessBonus(const RunState& run) { return HostConfigWord(run, kStarbaseHappinessBonus); }
 
 bool AlchemyShipsAllowed(const RunState& run) { return WordNotZero(run, kAllowAlchemy); }
 bool ScienceMissionsAllowed(const RunState& run) { return WordNotZero(run, kAllowScienceMissions); }

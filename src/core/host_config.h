@@ -12,6 +12,11 @@ struct RunState;
 // take as the distance within which a planet can be discovered.
 int16_t LongScanRange(const RunState& run);
 
+// Happy starbase planets: on when the word is greater than 0; planets with a starbase
+// of a race-2 player then gain the happiness bonus in colonist and native happiness.
+bool HappyStarbasePlanetsOn(const RunState& run);
+int16_t StarbaseHappinessBonus(const RunState& run);
+
 // Special abilities of ship hulls that the host allows or not; each is on when its
 // word is not 0.
 bool AlchemyShipsAllowed(const RunState& run);       // merlin and neutronic refinery hulls
