@@ -103,6 +103,7 @@ void FillBox(Surface& s, int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kSurfaceWidth - 1);
   y2 = std::min(y2, kSurfaceHeight - 1);
+  if (x1 > x2 || y1 > y2) return;  // wholly off the screen
   const uint8_t c = ColourNumber(colour);
   for (int y = y1; y <= y2; ++y) {
     auto row = s.Pixels.begin() + static_cast<ptrdiff_t>(y) * kSurfaceWidth;

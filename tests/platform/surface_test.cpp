@@ -96,6 +96,18 @@ TEST(Surface, FilledBoxIncludesBothCorners) {
   EXPECT_EQ(PixelsOf(edge, 1).size(), 10u * 10u);
 }
 
+TEST(Surface, FilledBoxWhollyOffTheScreenDrawsNothing) {
+  // Boxes beyond each edge, and one that only reaches the screen in one direction.
+  const int boxes[][4] = {{700, 10, 800, 20},  {-50, 10, -10, 20}, {10, 500, 20, 600},
+                          {10, -30, 20, -5},   {640, 0, 640, 479}, {-1, -1, -1, -1},
+                          {700, 500, -40, 600}};
+  for (const auto& b : boxes) {
+    Surface s;
+    FillBox(s, b[0], b[1], b[2], b[3], 1);
+    EXPECT_TRUE(PixelsOf(s, 1).empty()) << b[0] << "," << b[1] << "-" << b[2] << "," << b[3];
+  }
+}
+
 TEST(Surface, CircleOfRadiusTwo) {
   // Midpoint circle: x 2, y 0, err -1 -> (2, 0); y 1, err 2 -> (2, 1); y 2: x 1 < y, done.
   Surface s;
