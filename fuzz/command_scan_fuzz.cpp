@@ -5,8 +5,6 @@
 // the player wrote to himself. The ten scan steps and the clean-up run in-process, as
 // in phase 1, on a small game folder that is put back before every input. Nothing is
 // caught here: a fault must stop at the processor's own boundaries.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +76,17 @@ void WriteHostQueue(const std::vector<std::pair<int16_t, std::string>>& messages
   PutFile(game->Path + "/MESS.TMP", texts);
 }
 
+// Text lines ending CR LF, with no other control character in them.
+bool OnlyWholeLines(const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t c = bytes[i];
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (c == '\n' && i > 0 && bytes[i - 1] == '\r') continue;
+    if (c < 32) return false;
+  }
+  return true;
+}
+
 // What the scan and the clean-up promise about the files they leave.
 void CheckLeftFiles() {
   const std::vector<uint8_t> index = FileBytes(game->Path + "/MESSPNT.TMP");
@@ -95,12 +104,11 @@ void CheckLeftFiles() {
     Expect(recipient >= 1 && recipient <= kPlayers, "every message goes to a player");
     Expect(length >= 0 && position >= 1 && position - 1 + length <= textLength, "every entry lies inside MESS.TMP");
   }
-  // XTERNCMD.EXT: lines that outside tools read one by one, each ending CR LF.
-  const std::vector<uint8_t> ext = FileBytes(game->Path + "/XTERNCMD.EXT");
-  for (size_t i = 0; i < ext.size(); ++i) {
-    if (ext[i] == '\r') Expect(i + 1 < ext.size() && ext[i + 1] == '\n', "a CR in XTERNCMD.EXT ends a line");
-    if (ext[i] == '\n') Expect(i > 0 && ext[i - 1] == '\r', "a LF in XTERNCMD.EXT ends a line");
-  }
+  // XTERNCMD.EXT, read by outside tools, and HOST.LOG, read by the game master (whose
+  // screen showed the same lines): nothing a player typed starts a line of its own or
+  // reaches the terminal as a control character.
+  Expect(OnlyWholeLines(FileBytes(game->Path + "/XTERNCMD.EXT")), "XTERNCMD.EXT holds only whole lines");
+  Expect(OnlyWholeLines(FileBytes(game->Path + "/HOST.LOG")), "HOST.LOG holds only whole lines");
   Expect(FileBytes(game->Path + "/RACE.NM").size() == 682, "RACE.NM keeps its size");
   Expect(FileBytes(game->Path + "/REMOTE2.HST").size() <= 3996, "REMOTE2.HST stays within its 999 ships");
   Expect(!Exists(game->Path + "/OXMESS.TMP"), "no scratch file is left");

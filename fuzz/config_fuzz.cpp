@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SilenceStdout();
   static std::string path = MakeScratchFolder("config");
   folder = &path;
+  // The configuration report names the races; without RACE.NM in the game folder the
+  // lookup would go on to (and create) one in the current folder.
+  PutFile(File("RACE.NM"), std::vector<uint8_t>(682, 'n'));
   return 0;
 }
 
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> config = TakeBytes(in, configLength);
   const std::vector<uint8_t> old = TakeRest(in);
 
-  for (const char* name : {"ORBITAX.HST", "OLDORBIX.HST", "MESSPNT.TMP", "MESS.TMP", "RACE.NM", "HOST.LOG"})
+  for (const char* name : {"ORBITAX.HST", "OLDORBIX.HST", "MESSPNT.TMP", "MESS.TMP", "HOST.LOG"})
     ::unlink(File(name).c_str());
   const bool configExists = (flags & 1) == 0;
   if (configExists) PutFile(File("ORBITAX.HST"), config);

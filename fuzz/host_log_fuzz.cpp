@@ -1,7 +1,5 @@
 // HOST.LOG as any bytes: which host ran and in which version, and the refusal built
 // from it. Nothing is caught: reading the head of the log must not fault.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 

@@ -5,8 +5,6 @@
 // QueueMessage and the clean-up raise a fault on an index they cannot extend or compact;
 // they always run inside a caller's fault boundary, so the fault is caught here and must
 // have changed nothing. The scan steps are not caught: they have their own boundaries.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -37,6 +35,16 @@ QueueGame* game = nullptr;
 const char* const kTags[] = {"", "a0", "g0", "d", "m0long"};
 
 std::string File(const std::string& name) { return game->Path + "/" + name; }
+
+// MESS.TMP as far as a check needs it: its length and its first megabyte.
+constexpr size_t kTextsLooked = 1 << 20;
+std::pair<int64_t, std::vector<uint8_t>> TextsFile() {
+  return {FileSize(File("MESS.TMP")), FileHead(File("MESS.TMP"), kTextsLooked)};
+}
+
+// The scan reads at most this many messages: a count of thousands with texts of
+// thousands of bytes each makes an input slow and teaches the fuzzer nothing new.
+constexpr int kMessagesScanned = 64;
 
 // The entries the clean-up must keep: those of the count (zeros past the end of the
 // file) whose recipient is not the withdrawn one, in their order.
@@ -103,20 +111,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PutFile(File("MESS.TMP"), rest.data() + indexSize, rest.size() - indexSize);
 
   const std::vector<uint8_t> indexBefore = FileBytes(File("MESSPNT.TMP"));
-  const std::vector<uint8_t> textsBefore = FileBytes(File("MESS.TMP"));
+  const auto textsBefore = TextsFile();
   try {
     QueueMessage(run, recipient, tag, number, text);
   } catch (const Fault&) {
     Expect(FileBytes(File("MESSPNT.TMP")) == indexBefore, "a refused message leaves MESSPNT.TMP as it was");
-    Expect(FileBytes(File("MESS.TMP")) == textsBefore, "a refused message leaves MESS.TMP as it was");
+    Expect(TextsFile() == textsBefore, "a refused message leaves MESS.TMP as it was");
   }
 
   // Phase 1 over what is in the queue now.
-  const int hostMessages = QueuedMessageCount(run);
+  const int hostMessages = std::min(QueuedMessageCount(run), kMessagesScanned);
   for (int step = 1; step <= 10; ++step) RunCommandStep(run, step, hostMessages);
 
   const std::vector<uint8_t> indexScanned = FileBytes(File("MESSPNT.TMP"));
-  const std::vector<uint8_t> textsScanned = FileBytes(File("MESS.TMP"));
+  const auto textsScanned = TextsFile();
   // The clean-up raises a fault on an index it cannot compact; the driver's boundary
   // around it logs the fault, and nothing may have changed.
   try {
@@ -131,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect(index.size() == 2 + kept.size(), "the compacted index holds the kept entries and nothing else");
   Expect(GetWord(index.data()) == static_cast<int16_t>(kept.size() / 8), "the compacted index counts its entries");
   Expect(std::equal(kept.begin(), kept.end(), index.begin() + 2), "the kept entries stay as they were, in order");
-  Expect(FileBytes(File("MESS.TMP")) == textsScanned, "the clean-up leaves MESS.TMP alone");
+  Expect(TextsFile() == textsScanned, "the clean-up leaves MESS.TMP alone");
   ShowErrorLog(game->Path);
   return 0;
 }

@@ -13,8 +13,13 @@ namespace {
 constexpr char kQuote = '"';
 constexpr int kEnterKey = 13;
 
-// The name as the prompt shows it: without blanks around it, in upper case.
-std::string PromptName(const std::string& name) {
+// The name as the prompt shows it: without blanks around it, in upper case. Names come
+// from players (a command line, a ship's name) and the prompt goes to the game master's
+// screen and to HOST.LOG: a control character (a line feed, an escape sequence) becomes a
+// blank, so nothing a player typed starts a log line of its own or drives the terminal.
+std::string PromptName(std::string name) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
   const size_t first = name.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   std::string s = name.substr(first, name.find_last_not_of(' ') - first + 1);
