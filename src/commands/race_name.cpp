@@ -43,6 +43,10 @@ void RaceNameCommand(RunState& run, const std::string& keyword, std::string& arg
   }
   std::string name = Token(args, 2);
   for (int n = 3; n <= kMaxTokens; ++n) name += " " + Token(args, n);
+  // RACE.NM is shown by the host and by every player's program: a control character a
+  // player typed (an escape sequence, a line feed) goes in as a blank.
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
   SetRaceName(run, player, form, name);
 }
 

@@ -40,6 +40,34 @@ TEST(RaceNameTest, NewNamesAreStoredInUpperCaseAndReported) {
   EXPECT_TRUE(TextsFor(folder, 4).empty());
 }
 
+TEST(RaceNameTest, ControlCharactersInANewNameAreStoredAsBlanks) {
+  // RACE.NM is read by the host and by every player's client: a player's name must not
+  // carry an escape sequence, a bell or a line feed into it.
+  struct Case {
+    std::string Line;
+    size_t Offset;
+    std::string Field;
+  };
+  const Case cases[] = {
+      {"RACENAME LONG evil\x1b[2J\x07name\x0cX\x7f \x82" "ber", 30 * 2, Padded("EVIL [2J NAME X\x7f \x82" "BER", 30)},
+      {"RACENAME SHORT \x01\x02" "abc\ndef\x1f", 330 + 20 * 2, Padded("ABC DEF", 20)},
+      {"RACENAME A \t\x1b", 550 + 12 * 2, std::string(12, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TempFolder folder;
+    CommandGame game;
+    game.Messages = {Commands(3, {c.Line})};
+    WriteCommandGame(folder, game);
+    const std::vector<uint8_t> before = ReadBytes(folder.File("RACE.NM"));
+    std::string expected(before.begin(), before.end());
+    expected.replace(c.Offset, c.Field.size(), c.Field);
+    ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+    const std::vector<uint8_t> after = ReadBytes(folder.File("RACE.NM"));
+    EXPECT_EQ(std::string(after.begin(), after.end()), expected);
+  }
+}
+
 TEST(ConfigCommandTest, TheReportGoesOncePerPlayerAndRun) {
   TempFolder folder;
   CommandGame game;
