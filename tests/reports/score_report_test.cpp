@@ -181,8 +181,7 @@ TEST(BaseScore, TorpedoValueAtTheEdgeOfAWord) {
 struct ScoreGame {
   TempFolder Folder;
   ScoreGame() {
-    WriteSmallGame(Folder, {{1, 3, 4, 5, 6}, 10});
-    for (int n = 1; n <= 10; ++n) PutPlanetOf(Folder, n, 0);
+    WriteSmallGame(Folder, {{1, 3, 4, 5, 6}});
     PutHull(Folder, 96, "COBOL", 7, 2);
     PutHull(Folder, 15, "CARRIER", 3, 1);
     PutEngineTech(Folder, 5, 6);
