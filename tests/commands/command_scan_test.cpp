@@ -231,5 +231,48 @@ TEST(CommandScanTest, ADamagedMessageIsLoggedInEveryStepAndTheOthersAreRead) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("OXMESS.TMP")));
 }
 
+TEST(CommandScanTest, AnIndexEntryOutsideMessTmpIsAMessageFaultOnlyWhenItCannotBeRead) {
+  struct Case {
+    std::string Name;
+    int32_t Position;
+    int16_t Length;
+    bool Fault;
+  };
+  const Case cases[] = {
+      {"no position", 0, 12, true},
+      {"a position before the file", -70000, 12, true},
+      {"no text at all", 0, 0, false},
+      {"far past the end: zeros, no header", 1000000000, 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    CommandGame game;
+    game.Messages = {Commands(1, {"FROBNICATE 1"}), Commands(2, {"FROBNICATE 2"}), Commands(3, {"FROBNICATE 3"})};
+    WriteCommandGame(folder, game);
+    std::vector<uint8_t> index = ReadBytes(folder.File("MESSPNT.TMP"));
+    PutLong(index.data() + 2 + 8 + 2, c.Position);
+    PutWord(index.data() + 2 + 8 + 6, c.Length);
+    WriteBytes(folder.File("MESSPNT.TMP"), index);
+    const std::vector<uint8_t> texts = ReadBytes(folder.File("MESS.TMP"));
+    ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+
+    std::vector<std::string> errors;
+    for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG")))
+      if (line.rfind("Error", 0) == 0) errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>(c.Fault ? 10 : 0, "Error 75 in [COMMAND PROCESSOR] Message 2"));
+    EXPECT_EQ(TextsFor(folder, 1), std::vector<std::string>{UnknownReply("FROBNICATE 1")});
+    EXPECT_EQ(TextsFor(folder, 2).size(), 1u);  // its own entry, and no reply
+    EXPECT_EQ(TextsFor(folder, 3), std::vector<std::string>{UnknownReply("FROBNICATE 3")});
+    // Message 2 is not a command message: it stays in the index as it was.
+    const std::vector<uint8_t> after = ReadBytes(folder.File("MESSPNT.TMP"));
+    ASSERT_GE(after.size(), 2u + 8u);
+    EXPECT_TRUE(std::equal(index.begin() + 2 + 8, index.begin() + 2 + 16, after.begin() + 2));
+    // The replies go after the texts the host wrote, which stay as they were.
+    const std::vector<uint8_t> textsAfter = ReadBytes(folder.File("MESS.TMP"));
+    EXPECT_TRUE(std::equal(texts.begin(), texts.end(), textsAfter.begin()));
+  }
+}
+
 }  // namespace
 }  // namespace ox::testing
