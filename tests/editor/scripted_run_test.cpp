@@ -2,9 +2,11 @@
 // MISSION.INI, byte for byte.
 #include <gtest/gtest.h>
 
+#include "app/run_support.h"
 #include "editor/mission_list.h"
 #include "editor_fixture.h"
 #include "formats/config_block.h"
+#include "lib/game_writer.h"
 #include "platform/png_writer.h"
 
 namespace ox {
@@ -216,6 +218,82 @@ TEST_F(ScriptedRun, CursorAndPagesWrap) {
   c.RefitEngineFee[0] = 44;
   c.ExtendedMissions = 0;
   EXPECT_EQ(ReadBytes(Hst()), SavedBytes(c));
+}
+
+// The rest of the report line that starts with label (its padding blanks dropped), or
+// "missing" when no line of text holds the label.
+std::string ReportValue(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return "missing";
+  size_t from = at + label.size();
+  while (from < text.size() && text[from] == ' ') ++from;
+  return text.substr(from, text.find('\r', from) - from);
+}
+
+// Values of every kind typed and switched in the editor reach the add-on: it loads the
+// file the editor wrote without changing a byte and reports the values to a player
+// who asks with CONFIG.
+TEST_F(ScriptedRun, AddOnRunsWithWhatTheEditorSaved) {
+  GameSpec spec;
+  spec.Planets = 20;
+  spec.Ships = 10;
+  spec.Minefields = 0;
+  spec.BasesPerPlayer = 0;
+  spec.CommandMessages = false;
+  spec.PlayerMessages = false;
+  WriteGameFolder(Game, spec);
+  AppendQueueMessages(Game, {{1, PlayerMessageText(1, 1, {"CONFIG"})}});
+
+  const auto script = Keys({
+      {"Enter"}, Typed("55"), {"Enter"},                                   // race 1: engine fee
+      Repeat("Down", 8), {"Enter"}, Typed("250"), {"Enter"},               // race 1: megacredits per fighter
+      {"Tab", "Tab"}, Repeat("Down", 3), {"Enter"}, Typed("33"), {"Enter"},  // race 3: anti-scan
+      Repeat("Tab", 9), {"Enter"}, Typed("100"), {"Enter"},                // start at
+      {"Down", "Down", "Enter"}, Typed("420"), {"Enter"},                  // hyperjump up to max
+      {"Down", "Down", "Enter"},                                           // bases can transfer money
+      Repeat("Down", 10), {"Enter", "Down", "Enter"}, Typed("150"), {"Enter"},  // exploration maps, low scan
+      {"Tab"}, Repeat("Down", 19), {"Enter"},                              // Extern off
+      Repeat("Down", 9), {"Enter", "Down", "Enter"},                       // Dump, Base Lay Mines on
+      {"O"}});
+  ASSERT_EQ(Run(script), 0);
+  ConfigBlock c = NewConfig();
+  c.RefitEngineFee[0] = 55;
+  c.FighterMegacredits[0] = 250;
+  c.AntiScan[2] = 33;
+  c.ExtendedMissionsStartAt = 100;
+  c.HyperjumpMax = 420;
+  c.BasesTransferMoney = 1;
+  c.ExplorationMaps = 1;
+  c.LowScanRange = 150;
+  c.Extern = 0;
+  c.Dump = 1;
+  c.BaseLayMines = 1;
+  const std::vector<uint8_t> saved = SavedBytes(c);
+  ASSERT_EQ(ReadBytes(Hst()), saved);
+  const auto ini = ReadBytes(Ini());
+  EXPECT_EQ(std::string(ini.begin(), ini.end()), Lines(GeneratedMissionLines(100)));
+
+  const auto r = testing::RunOrbitaxOn(Game);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(r.Output.find("Updating"), std::string::npos) << r.Output;
+  EXPECT_EQ(ReadBytes(Hst()), saved);
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+  std::string report;
+  for (const QueuedMessage& m : ReadQueueMessages(Game))
+    if (m.Recipient == 1) report += m.Text + "\r";
+  EXPECT_EQ(ReportValue(report, "Extended Missions Start At:"), "100");
+  EXPECT_EQ(ReportValue(report, "Hyperjump up to max:"), "420 lys");
+  EXPECT_EQ(ReportValue(report, "Low Scan Range:"), "150 lys");
+  EXPECT_EQ(ReportValue(report, "Bases can transfer money:"), "YES");
+  EXPECT_EQ(ReportValue(report, "Exploration maps:"), "YES");
+  EXPECT_EQ(ReportValue(report, "Extern:"), "NO");
+  EXPECT_EQ(ReportValue(report, "Dump:"), "YES");
+  EXPECT_EQ(ReportValue(report, "Base Lay Mines:"), "YES");
+  EXPECT_EQ(ReportValue(report, "Base Lay Mines In:"), "NO");
+  // Race 1's rows of the fee and fighter tables, race 3's anti-scan.
+  EXPECT_NE(report.find("  55 %      0 %      0 %\r"), std::string::npos) << report;
+  EXPECT_NE(report.find("   3    0    2    5  250\r"), std::string::npos) << report;
+  EXPECT_NE(report.find("      33 %\r"), std::string::npos) << report;
 }
 
 TEST_F(ScriptedRun, HelpWritesNothing) {
