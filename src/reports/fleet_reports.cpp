@@ -148,7 +148,7 @@ void SendBuildQueue(RunState& run) {
         if (priorityBase[static_cast<size_t>(owner)][static_cast<size_t>(d)] == n) line += " <PB" + std::to_string(d) + ">";
       AddLine(run, reports[static_cast<size_t>(owner)], owner, turn, line + kCrLf);
     };
-    for (int n = turn + 1; n <= kPlanets; ++n) visit(n);
+    for (int n = std::max(turn + 1, 1); n <= kPlanets; ++n) visit(n);
     for (int n = 1; n <= std::min<int>(turn, kPlanets); ++n) visit(n);
     // 6. What is left of every report.
     base = 0;

@@ -135,7 +135,7 @@ TEST(SendBuildQueue, TurnsAtTheEndOfThePlanetList) {
     std::vector<int> Bases;
   };
   for (const Case& c : {Case{499, {500, 1, 2, 499}}, Case{500, {1, 2, 499, 500}}, Case{700, {1, 2, 499, 500}},
-                        Case{1, {2, 499, 500, 1}}}) {
+                        Case{1, {2, 499, 500, 1}}, Case{0, {1, 2, 499, 500}}, Case{-3, {1, 2, 499, 500}}}) {
     QueueGame game(c.Turn);
     for (int n : {1, 2, 499, 500}) game.Base(n, 2, 1);
     RunState run = game.Load();
