@@ -84,5 +84,29 @@ TEST(ConfigCommandTest, TheReportGoesOncePerPlayerAndRun) {
   EXPECT_TRUE(TextsFor(folder, 3).empty());
 }
 
+TEST(ConfigCommandTest, AfterTheChangeNoticeCONFIGSendsNothingMore) {
+  // The configuration changed since the last turn: every active player already has the
+  // report of this run, so his CONFIG does not send it twice.
+  TempFolder folder;
+  CommandGame game;
+  game.ActivePlayers = {1, 2, 3};
+  game.Messages = {Commands(1, {"CONFIG"}), Commands(4, {"CFG"})};
+  WriteCommandGame(folder, game);
+  ConfigBlock old = game.Config;
+  old.Give = static_cast<int16_t>(game.Config.Give > 0 ? 0 : 1);
+  WriteBytes(folder.File("OLDORBIX.HST"), EncodeConfig(old));
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+
+  for (int p : {1, 2, 3}) {
+    const std::vector<std::string> texts = TextsFor(folder, p);
+    ASSERT_EQ(texts.size(), 8u) << "player " << p;  // the notice and the seven reports
+    EXPECT_EQ(texts[0].rfind("(-g000" + std::to_string(p) + ")<< Orbitax SE >>", 0), 0u);
+    for (size_t i = 1; i < texts.size(); ++i)
+      EXPECT_EQ(texts[i].rfind("(-g000" + std::to_string(p) + ")<< Orbitax SE Config >>\r\r", 0), 0u);
+  }
+  // Race 4 is not in the game, so the change passed it by; it asked, and is answered.
+  EXPECT_EQ(TextsFor(folder, 4).size(), 7u);
+}
+
 }  // namespace
 }  // namespace ox::testing
