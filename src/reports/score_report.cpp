@@ -28,8 +28,8 @@ struct Points {
 // A product of two 16-bit values, taken in 16-bit arithmetic.
 int16_t Product(long long a, long long b) { return CheckedWord(a * b); }
 
-template <typename Spec, size_t N>
-const Spec& SpecOf(const std::array<Spec, N>& table, int type) {
+template <typename Entry, size_t N>
+const Entry& EntryOf(const std::array<Entry, N>& table, int type) {
   return type >= 1 && static_cast<size_t>(type) < N ? table[static_cast<size_t>(type)] : table[0];
 }
 
@@ -124,22 +124,22 @@ int32_t BaseScore(const BaseRecord& base, int owner, const ComponentTables& part
   score.Add(Product(base.Fighters, 2) + base.DefensePosts + 200);
   score.Add(Product(CheckedWord(base.EngineTech + base.HullTech + base.BeamTech + base.TorpedoTech), 10));
   // Stored parts are worth their tech levels; hull slots name the owner's hull types.
-  const TrueHullRow& slots = SpecOf(parts.TrueHulls, owner);
+  const TrueHullRow& slots = EntryOf(parts.TrueHulls, owner);
   for (size_t d = 0; d < base.Hulls.size(); ++d) {
     const int hullType = slots.HullType[d];
     if (base.Hulls[d] > 0 && hullType >= 1 && hullType <= 104)
-      score.Add(Product(base.Hulls[d], SpecOf(parts.Hulls, hullType).TechLevel));
+      score.Add(Product(base.Hulls[d], EntryOf(parts.Hulls, hullType).TechLevel));
   }
   for (int e = 1; e <= 9; ++e) {
     const int16_t count = base.Engines[static_cast<size_t>(e - 1)];
-    if (count > 0) score.Add(Product(count, SpecOf(parts.Engines, e).TechLevel));
+    if (count > 0) score.Add(Product(count, EntryOf(parts.Engines, e).TechLevel));
   }
   for (int b = 1; b <= 10; ++b) {
     const int16_t count = base.Beams[static_cast<size_t>(b - 1)];
-    if (count > 0) score.Add(Product(count, SpecOf(parts.Beams, b).TechLevel));
+    if (count > 0) score.Add(Product(count, EntryOf(parts.Beams, b).TechLevel));
   }
   for (int t = 1; t <= 10; ++t) {
-    const int16_t tech = SpecOf(parts.Torpedoes, t).TechLevel;
+    const int16_t tech = EntryOf(parts.Torpedoes, t).TechLevel;
     score.Add(Product(base.Launchers[static_cast<size_t>(t - 1)], tech));
     score.Add(Product(tech, base.Torpedoes[static_cast<size_t>(t - 1)]) / 2);
   }
@@ -147,17 +147,17 @@ int32_t BaseScore(const BaseRecord& base, int owner, const ComponentTables& part
 }
 
 int32_t ShipScore(const RunState& run, const ShipRecord& ship, const ComponentTables& parts) {
-  const HullSpec& hull = SpecOf(parts.Hulls, ship.HullType);
+  const HullSpec& hull = EntryOf(parts.Hulls, ship.HullType);
   Points score;
   score.Add(static_cast<long long>(ship.Neutronium) + ship.Tritanium + ship.Duranium + ship.Molybdenum + ship.Supplies);
   score.Add(static_cast<long long>(ship.Crew) + ship.Colonists + ship.Megacredits / 100);
   score.Add(HullBonus(run, ship.HullType));
   score.Add(Product(hull.TechLevel, 100));
-  score.Add(Product(Product(SpecOf(parts.Engines, ship.EngineType).TechLevel, hull.Engines), 10));
+  score.Add(Product(Product(EntryOf(parts.Engines, ship.EngineType).TechLevel, hull.Engines), 10));
   if (ship.BeamType > 0 && ship.BeamCount > 0)
-    score.Add(Product(Product(SpecOf(parts.Beams, ship.BeamType).TechLevel, ship.BeamCount), 2));
+    score.Add(Product(Product(EntryOf(parts.Beams, ship.BeamType).TechLevel, ship.BeamCount), 2));
   if (ship.TorpedoType > 0 && ship.TorpedoLaunchers > 0)
-    score.Add(Product(Product(SpecOf(parts.Torpedoes, ship.TorpedoType).TechLevel, ship.TorpedoLaunchers), 5));
+    score.Add(Product(Product(EntryOf(parts.Torpedoes, ship.TorpedoType).TechLevel, ship.TorpedoLaunchers), 5));
   // A carrier's ammunition is its fighters, worth one and a half each.
   if (ship.FighterBays > 0)
     score.Add(RoundHalfEven(Product(ship.FighterBays, 50) + ship.Ammunition * 1.5));

@@ -10,7 +10,7 @@ namespace ox {
 
 struct RunState;
 
-// The component specifications and the players' hull slots, read once for a scoring.
+// The hull, engine, beam and torpedo tables and the players' hull slots, read once for a scoring.
 // Index 0 (and any type the file does not hold) is a zero record.
 struct ComponentTables {
   std::array<HullSpec, 106> Hulls{};        // hull types 1..105

@@ -49,17 +49,17 @@ struct SmallGame {
 };
 
 inline void WriteSmallGame(const TempFolder& folder, const SmallGame& game) {
-  GameSpec spec;
-  spec.Planets = game.Planets;
-  spec.Ships = 0;
-  spec.Minefields = 0;
-  spec.BasesPerPlayer = 0;
-  spec.ActivePlayers = game.ActivePlayers;
-  spec.Turn = game.Turn;
-  spec.HostVersion = game.HostVersion;
-  spec.CommandMessages = false;
-  spec.PlayerMessages = false;
-  WriteGameFolder(folder.Path, spec);
+  GameSpec setup;
+  setup.Planets = game.Planets;
+  setup.Ships = 0;
+  setup.Minefields = 0;
+  setup.BasesPerPlayer = 0;
+  setup.ActivePlayers = game.ActivePlayers;
+  setup.Turn = game.Turn;
+  setup.HostVersion = game.HostVersion;
+  setup.CommandMessages = false;
+  setup.PlayerMessages = false;
+  WriteGameFolder(folder.Path, setup);
   std::vector<uint8_t> names(682, ' ');
   for (int p = 1; p <= 11; ++p) {
     const std::string s = ShortNameOf(p);
