@@ -235,7 +235,9 @@ int RunOrbitax(const std::string& tail) {
     // C. Phase.
     const std::string stateFile = GamePath(run, "ORBITAX.TMP");
     if (FileExists(stateFile)) {
-      run.Phase = CheckedWord(static_cast<long long>(ReadFileWord(stateFile, 0)) + 1);
+      const int16_t last = ReadFileWord(stateFile, 0);
+      if (last == INT16_MAX) RaiseFault(kFaultOverflow, "ORBITAX.TMP: no phase follows 32767");
+      run.Phase = static_cast<int16_t>(last + 1);
     } else {
       run.Phase = 1;
       OpenErrorLog(run, kProgramVersion);
