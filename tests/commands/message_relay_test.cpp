@@ -109,6 +109,38 @@ TEST(MessageRelayTest, TheHeaderLinesAreNeverCut) {
   EXPECT_EQ(Queue(folder), (std::vector<Copy>{{3, head + "  TO: " + Upper(LongName(3)) + "\rSee you.\r"}}));
 }
 
+TEST(MessageRelayTest, DamagedHeadLinesGiveWholeCopies) {
+  // Head lines as a player's own program may write them: the copies keep every line
+  // whole and never take text from the body for the addressee.
+  const std::string head = "(-r2000)<<< Sub Space Message >>>\r";
+  const std::string name3 = Upper(LongName(3));
+  struct Case {
+    std::string Name;
+    std::string Text;  // message of race 2 to itself
+    std::string Copy;  // what race 3 receives
+  };
+  const Case cases[] = {
+      {"addressee line without a colon", head + "FROM: me\r  TO you\rM 3\rTime: now\r",
+       head + "FROM: me\r  TO you\rTime: now\r"},
+      {"addressee line ends at its colon", head + "FROM: me\r  TO:\rM 3\rx\r", head + "FROM: me\r  TO:" + name3 + "\rx\r"},
+      {"empty sender and addressee lines", head + "\r\rMESSAGE 3\rx: y\r", head + "\r\rx: y\r"},
+      {"a header of four characters", "(-r2\rFROM: me\r  TO: you\rRU 3\rx", "(-r000)\rFROM: ? \r  TO: " + name3 + "\rx"},
+      {"a sender line of one character after its colon", head + "FROM:x\r  TO: you\rRU 3\r",
+       "(-r000))<<< Sub Space Message >>>\rFROM: \r  TO: " + name3 + "\r"},
+      {"the command line is the last, without a line end", head + "FROM: me\r  TO: you\r\rM 3",
+       head + "FROM: me\r  TO: " + name3 + "\r\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    CommandGame game;
+    game.Messages = {{2, c.Text}};
+    WriteCommandGame(folder, game);
+    ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+    EXPECT_EQ(Queue(folder), (std::vector<Copy>{{3, c.Copy}}));
+  }
+}
+
 TEST(MessageRelayTest, WithTheSwitchOffNothingIsRelayedAndTheLinesAreCommands) {
   TempFolder folder;
   CommandGame game;
