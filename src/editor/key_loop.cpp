@@ -1,8 +1,10 @@
 #include "editor/key_loop.h"
 
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "editor/about_box.h"
 #include "editor/config_file.h"
@@ -59,7 +61,7 @@ void RepaintAfterBox(EditorState& st) {
 void WriteBothFiles(EditorState& st, std::string& problems) {
   auto report = [&](const char* file, const Fault& f) {
     if (!problems.empty()) problems += "|";
-    problems += std::string("^") + file + " " + EditorText(st, 699) + "|" + f.what();
+    problems += SaveProblemLines(std::string(file) + " " + EditorText(st, 699), f.what());
   };
   try {
     MissionList(st.GameFolder, st.Config);
@@ -85,7 +87,41 @@ void WaitSecondsOrKey(EditorState& st, int seconds) {
     if (PollKeyStroke(st.View) != kNoKey) return;
 }
 
+// The longest start of text from 'from' that the box shows whole: at most kMostWidth
+// pixels in its wide letters and kMostCharacters characters.
+constexpr int kMostWidth = 440;
+constexpr size_t kMostCharacters = 90;
+size_t FittingLength(const std::string& text, size_t from) {
+  size_t n = 0;
+  while (from + n < text.size() && n < kMostCharacters &&
+         TextWidth(std::string_view(text).substr(from, n + 1), true) <= kMostWidth)
+    ++n;
+  return std::max<size_t>(n, 1);
+}
+
 }  // namespace
+
+std::string SaveProblemLines(const std::string& heading, const std::string& reason) {
+  // The reason in pieces that fit, broken after a blank or a folder separator where
+  // there is one; a reason of more than five lines keeps its first two and last two.
+  std::vector<std::string> pieces;
+  for (size_t at = 0; at < reason.size();) {
+    size_t n = FittingLength(reason, at);
+    if (at + n < reason.size()) {
+      const size_t cut = reason.find_last_of(" /\\", at + n - 1);
+      if (cut != std::string::npos && cut >= at) n = cut + 1 - at;
+    }
+    pieces.push_back(reason.substr(at, n));
+    at += n;
+  }
+  if (pieces.size() > 5) {
+    pieces.erase(pieces.begin() + 2, pieces.end() - 2);
+    pieces.insert(pieces.begin() + 2, "...");
+  }
+  std::string lines = "^" + heading;
+  for (const std::string& piece : pieces) lines += "|" + piece;
+  return lines;
+}
 
 int AltLetter(int scanCode) {
   static constexpr char kTopRow[] = "QWERTYUIOP";

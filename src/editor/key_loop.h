@@ -1,6 +1,7 @@
 // The Config Pad's key loop and its two ways out: Ok (save and end) and Cancel or Esc
 // (end, writing the files only when ORBITAX.HST was missing).
 #pragma once
+#include <string>
 
 namespace ox {
 
@@ -18,6 +19,11 @@ LoopEnd HandleKey(EditorState& st, int key);
 
 // Polls keys and handles them until Ok or Cancel.
 LoopEnd RunKeyLoop(EditorState& st);
+
+// The lines of the save-error box for one file ("|" between them): the heading in bold,
+// then the reason broken into lines that the box shows whole (no line wider than 440
+// pixels in the box's wide letters, nor longer than 90 characters).
+std::string SaveProblemLines(const std::string& heading, const std::string& reason);
 
 // Ok: stamps the version and writes MISSION.INI and ORBITAX.HST under the saving
 // window, then waits 2 seconds or for a key. When a file cannot be written, a message

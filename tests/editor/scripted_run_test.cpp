@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/run_support.h"
+#include "editor/key_loop.h"
 #include "editor/mission_list.h"
 #include "editor_fixture.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "platform/png_writer.h"
+#include "winlib/font.h"
+#include "winlib/message_box.h"
 
 namespace ox {
 namespace {
@@ -201,6 +204,53 @@ TEST_F(ScriptedRun, FailedSaveIsShownAndTheOtherFileStillWritten) {
   ASSERT_TRUE(ReadSurfacePng(Work / "failed.png", shot));
   const int titleBar = PixelAt(shot, 320, 178);
   EXPECT_TRUE(titleBar == 0 || titleBar == 9 || titleBar == 15) << titleBar;
+}
+
+// The reason of a failed save names a path of any length: the box must show every line
+// whole, inside its frame and on the screen.
+TEST(SaveProblemBox, ReasonsAreBrokenIntoLinesTheBoxShowsWhole) {
+  const std::string deep = "/srv/games/" + std::string(40, 'a') + "/" + std::string(60, 'W') + "/turn-2024/";
+  struct Case {
+    std::string Reason;
+    bool Shortened;  // more than five lines: the middle gives way to "..."
+  };
+  const Case cases[] = {
+      {"cannot write /games/alpha/MISSION.INI: No space left on device", false},
+      {"cannot open " + deep + "MISSION.INI: Is a directory", false},
+      {"cannot open " + std::string(100, 'm') + ": Permission denied", false},  // no place to break
+      {"cannot open " + deep + deep + deep + deep + deep + "ORBITAX.HST: Is a directory", true},
+  };
+  for (const Case& c : cases) {
+    const std::string body = SaveProblemLines("MISSION.INI could not be saved:", c.Reason);
+    const MessageBoxSize size = MessageBoxSizeFor("Error", body, 0);
+    ASSERT_LE(size.Width, 630);
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+      const size_t bar = body.find('|', at);
+      lines.push_back(body.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+      if (bar == std::string::npos) break;
+      at = bar + 1;
+    }
+    EXPECT_EQ(lines.front(), "^MISSION.INI could not be saved:");
+    EXPECT_LE(15 * static_cast<int>(lines.size() - 1) + 115, 460) << c.Reason;
+    // Lines are drawn in wide letters from 80 pixels in; the bold one once more 1 further.
+    for (const std::string& line : lines)
+      EXPECT_LE(80 + TextWidth(line, true) + 1, size.Width - 3) << line;
+    std::string joined;
+    for (size_t i = 1; i < lines.size(); ++i) joined += lines[i];
+    if (!c.Shortened) {
+      EXPECT_EQ(joined, c.Reason);
+    } else {
+      // The start and the end (the cause) stay, "..." between.
+      ASSERT_EQ(lines.size(), 6u);
+      EXPECT_EQ(lines[3], "...");
+      EXPECT_EQ(c.Reason.substr(0, lines[1].size() + lines[2].size()), lines[1] + lines[2]);
+      EXPECT_EQ(c.Reason.substr(c.Reason.size() - lines[4].size() - lines[5].size()), lines[4] + lines[5]);
+    }
+  }
+  // A break falls after a blank or a separator, not inside a word.
+  const std::string body = SaveProblemLines("x", "cannot open " + deep + "MISSION.INI: Is a directory");
+  EXPECT_NE(body.find("/|"), std::string::npos) << body;
 }
 
 TEST_F(ScriptedRun, CursorAndPagesWrap) {
