@@ -6,9 +6,9 @@
 //                           for a player already helped); then, for the gift drawn:
 //                           161 one draw (hull slot, beam, engine or launcher type) for
 //                           native races 1, 7, 8 and 9, none for the others; 171 one
-//                           draw (the fighters) when the base has fewer than 60 fighters
-//                           and the natives build fighters, two draws (type, then count)
-//                           when they build torpedoes; every other gift draws nothing.
+//                           draw (the fighters) for native races 1, 3, 6 and 8 when the
+//                           base has fewer than 60 fighters, two draws (torpedo type, then
+//                           count) for the other races; every other gift draws nothing.
 //   JoinNativesToColonists  one draw per planet 1..500 (the threshold), and a second
 //                           draw (how many join) right after it on a planet that
 //                           qualifies.
