@@ -12,6 +12,9 @@
 #include "core/texts.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "reports/alliance_report.h"
+#include "reports/fleet_reports.h"
+#include "reports/score_report.h"
 #include "platform/binfile.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -160,11 +163,23 @@ void RunPhaseOne(RunState& run) {
   SaveAlliances(run);
 }
 
+// Phase 3: the end-of-turn services and reports, each under its switch. Every report
+// is its own fault boundary.
+void RunPhaseThree(RunState& run) {
+  const ConfigBlock& c = run.Config;
+  // Natives join colonists, when switched on.
+  if (c.StarfleetSummaryMessage > 0) SendStarfleetSummary(run);
+  if (c.AlliancesMessage > 0) SendAllianceReport(run);
+  if (c.BuildQueueMessage > 0 && run.World.TurnNumber > 0) SendBuildQueue(run);
+  if (c.AlternativeScore > 0) SendScores(run);
+  // Exploration maps, then the remote-control hand-over and its report, when switched on.
+}
+
 void RunPhaseServices(RunState& run) {
   switch (run.Phase) {
     case 1: RunPhaseOne(run); break;
     case 2: break;
-    case 3: break;
+    case 3: RunPhaseThree(run); break;
     default: break;  // a state file beyond 3 runs no service
   }
 }

@@ -66,6 +66,9 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
     }
     case 23: return Text(run, 295) + A + Text(run, 266) + B + Text(run, 271) + C;
     case 24: return Text(run, 295) + A + Text(run, 266) + B + " " + Text(run, 73) + C;
+    // The turn reports without a kind of their own: starfleet summary (player),
+    // build queue (base), alliance report (player).
+    case 25: case 26: case 27: return Text(run, 272 + kind) + A;
     default: return {};
   }
 }

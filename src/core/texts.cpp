@@ -161,6 +161,9 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {294, "[SWEEPMINES] Minefield", 0},
     {295, "[TRANSFER CARGO] Type", 0},
     {296, "[LASER DRILL] Ship", 0},
+    {297, "[STARFLEET SUMMARY] Player", 0},
+    {298, "[BUILD QUEUE] Base", 0},
+    {299, "[ALLIANCES] Player", 0},
     {300, "Execute? (Yes, No, All) ", 0},
     // Configuration and refit.
     {301, "Reading ORBITAX.HST file... ", 0},

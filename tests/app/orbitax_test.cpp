@@ -497,3 +497,57 @@ TEST(BadInput, AStateFileThatCannotBeWrittenEndsTheRunWithItsErrorLine) {
 
 }  // namespace
 }  // namespace ox
+
+namespace ox {
+namespace {
+
+using namespace ox::testing;
+
+// Counts the queued messages that begin with header and contain title, per recipient.
+std::map<int, int> ReportsFor(const std::string& folder, const std::string& title) {
+  std::map<int, int> count;
+  for (const auto& m : ReadQueueMessages(folder))
+    if (m.Text.find(title) != std::string::npos) ++count[m.Recipient];
+  return count;
+}
+
+TEST(PhaseThree, SendsTheTurnReportsToTakingPartPlayersUnderTheirSwitches) {
+  struct Case {
+    bool SwitchesOn;
+    int Turn;
+  };
+  for (const Case c : {Case{true, 12}, Case{true, 0}, Case{false, 12}}) {
+    TempFolder t;
+    GameSpec g;
+    g.Seed = 21;
+    g.Planets = 40;
+    g.Ships = 30;
+    g.ActivePlayers = {2, 5, 9};
+    g.Turn = c.Turn;
+    g.CommandMessages = false;
+    g.PlayerMessages = false;
+    WriteGameFolder(t.Path, g);
+    std::filesystem::copy_file(std::string(OX_BINARY_DIR) + "/data/LANG.PLN", t.File("LANG.PLN"));
+    ConfigBlock config = NewConfig();
+    const int16_t on = c.SwitchesOn ? 1 : 0;
+    config.AlternativeScore = config.AlliancesMessage = config.StarfleetSummaryMessage = config.BuildQueueMessage = on;
+    WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(config));
+    for (int phase = 1; phase <= 2; ++phase) ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+    EXPECT_TRUE(ReadQueueMessages(t.Path).empty());
+    const auto r = RunOrbitaxOn(t.Path);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    const std::map<int, int> each = {{2, 1}, {5, 1}, {9, 1}};
+    const std::map<int, int> none;
+    EXPECT_EQ(ReportsFor(t.Path, "<<< Orbitax SE Scores >>>"), c.SwitchesOn ? each : none);
+    EXPECT_EQ(ReportsFor(t.Path, "<<< Alliance Report >>>"), c.SwitchesOn ? each : none);
+    // The build queue report goes out only when no ship slot is free: here it is only looked for.
+    EXPECT_EQ(ReportsFor(t.Path, "<< Build Queque Report >>"), none);
+    EXPECT_EQ(CountOf(r.Output, "   Sending Build Queque messages..."), c.SwitchesOn && c.Turn > 0 ? 1u : 0u);
+    EXPECT_EQ(ReportsFor(t.Path, " N#     Hull type"), c.SwitchesOn ? each : none);
+    EXPECT_EQ(CountOf(r.Output, "   Figuring new scores..."), c.SwitchesOn ? 1u : 0u) << r.Output;
+    EXPECT_EQ(CountOf(r.Output, "   Sending Starfleet Summary messages..."), c.SwitchesOn ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace ox

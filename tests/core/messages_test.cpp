@@ -347,7 +347,10 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
       {24, 12, 3, 1, "Error 11 in [TRANSFER CARGO] Type 12 Ship 3 to base ID 1"},
       {1, -4, 0, 0, "Error 11 in [AUTODESTRUCT] Ship-4 Player 0"},  // negative: no blank
       {20, 7, 2, 5, "Error 11 in [LAYMINES] Minefield 7 2"},         // c neither 0 nor 1
-      {25, 1, 2, 3, "Error 11 in "},                                 // a kind outside the table
+      {25, 4, 2, 3, "Error 11 in [STARFLEET SUMMARY] Player 4"},
+      {26, 55, 2, 3, "Error 11 in [BUILD QUEUE] Base 55"},
+      {27, 9, 2, 3, "Error 11 in [ALLIANCES] Player 9"},
+      {28, 1, 2, 3, "Error 11 in "},                                 // a kind outside the table
   };
   TempFolder folder;
   RunState run = RunIn(folder);

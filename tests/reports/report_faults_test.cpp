@@ -19,9 +19,9 @@ TEST(TurnReports, ABrokenMessageQueueEndsTheReportWithOneError) {
     const char* ErrorLine;
   };
   for (const Case& c : {Case{"scores", SendScores, "Error 75 in [SCORES]"},
-                        Case{"starfleet", SendStarfleetSummary, "Error 75 in "},
-                        Case{"build queue", SendBuildQueue, "Error 75 in "},
-                        Case{"alliances", SendAllianceReport, "Error 75 in "}}) {
+                        Case{"starfleet", SendStarfleetSummary, "Error 75 in [STARFLEET SUMMARY] Player 5"},
+                        Case{"build queue", SendBuildQueue, "Error 75 in [BUILD QUEUE] Base 0"},
+                        Case{"alliances", SendAllianceReport, "Error 75 in [ALLIANCES] Player 2"}}) {
     SCOPED_TRACE(c.Name);
     TempFolder folder;
     WriteSmallGame(folder, {{2, 5}, 0, 30});
