@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "editor/command_line.h"
 #include "editor/config_file.h"
@@ -42,6 +43,43 @@ bool OpenScreen(EditorState& st) {
   return true;
 }
 
+// The tab strip is 491 pixels wide and its tabs start 2 pixels in; each caption takes
+// its width and 10 more.
+constexpr int kTabStripRoom = 490;
+
+int StripWidth(const std::vector<std::string>& captions) {
+  int width = 0;
+  for (const std::string& c : captions) width += TextWidth(c, false) + 10;
+  return width;
+}
+
+// Joins the race captions with "|". While the thirteen tabs (the race captions and the
+// captions of text 686) would not fit into the strip, the widest race caption gives up
+// its last character, down to one; captions that fit are left as they are.
+std::string FittedRaceTabs(std::vector<std::string> races, const std::string& others) {
+  std::vector<std::string> otherCaptions;
+  for (size_t at = 0;;) {
+    const size_t bar = others.find('|', at);
+    otherCaptions.push_back(others.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  // The leading "|" of text 686 separates it from the last race: no caption of its own.
+  if (!otherCaptions.empty() && otherCaptions.front().empty()) otherCaptions.erase(otherCaptions.begin());
+  const int room = kTabStripRoom - StripWidth(otherCaptions);
+  for (;;) {
+    if (StripWidth(races) <= room) break;
+    auto widest = races.begin();
+    for (auto it = races.begin(); it != races.end(); ++it)
+      if (TextWidth(*it, false) > TextWidth(*widest, false)) widest = it;
+    if (widest->size() <= 1) break;
+    widest->pop_back();
+  }
+  std::string tabs;
+  for (size_t r = 0; r < races.size(); ++r) tabs += (r > 0 ? "|" : "") + races[r];
+  return tabs;
+}
+
 }  // namespace
 
 std::string BuildRaceTabs(const EditorState& st) {
@@ -60,15 +98,14 @@ std::string BuildRaceTabs(const EditorState& st) {
   } catch (const Fault&) {
     return kBuiltInRaceTabs;
   }
-  std::string tabs;
+  std::vector<std::string> captions(11);
   for (int r = 0; r < 11; ++r) {
-    if (r > 0) tabs += '|';
     for (int i = 0; i < 3; ++i) {
       const char c = static_cast<char>(adjectives[static_cast<size_t>(r * kRaceAdjectiveLength + i)]);
-      tabs += c == '|' ? ' ' : c;
+      captions[static_cast<size_t>(r)] += c == '|' ? ' ' : c;
     }
   }
-  return tabs;
+  return FittedRaceTabs(captions, EditorText(st, 686));
 }
 
 std::string BuildHotkeyLetters(const EditorState& st) {

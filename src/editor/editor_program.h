@@ -10,7 +10,9 @@ struct EditorState;
 // The race captions of the tab strip: the first three characters of each race's
 // adjective in RACE.NM (the current folder's, else the game folder's), joined by "|";
 // without RACE.NM "Fed|Liz|Bir|Fas|Pri|Cyb|Cry|Emp|Rob|Reb|Col". A "|" inside a name
-// becomes a blank, so that a name never adds a tab.
+// becomes a blank, so that a name never adds a tab. Captions too wide for the tab strip
+// (a player may choose an adjective of wide letters) lose their last letters, widest
+// first, until all thirteen tabs fit.
 std::string BuildRaceTabs(const EditorState& st);
 
 // The first character of texts 670 to 675 (a blank for an empty text), in upper case.

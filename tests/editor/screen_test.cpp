@@ -170,6 +170,20 @@ TEST(ScreenGreying, GroupSwitchGreysItsOptionsAtOnce) {
   EXPECT_EQ(different, 0);
 }
 
+// Race captions that players made wide stay inside the tab strip: nothing of the tabs
+// shows between the strip's right edge (516) and the window's frame, on any page.
+TEST(ScreenTabs, WideRaceCaptionsStayInsideTheStrip) {
+  TempFolder work;
+  std::filesystem::create_directories(work / "C:/GAME");
+  std::vector<uint8_t> names(682, ' ');
+  for (int r = 0; r < 11; ++r) std::copy_n("WWWarriors", 10, names.begin() + 550 + 12 * r);
+  WriteBytes(work / "C:/GAME/RACE.NM", names);
+  ASSERT_EQ(test::RunOxconfigScript(work.Path, "'C:\\GAME'", {"Left", "shot last.png", "Esc"}), 0);
+  Surface s;
+  ASSERT_TRUE(ReadSurfacePng(work / "last.png", s));
+  EXPECT_EQ(Count(s, 517, 66, 616, 89, 7), 100 * 24);
+}
+
 TEST(ScreenColours, StandardColoursSwitch) {
   TempFolder work;
   ASSERT_EQ(test::RunOxconfigScript(work.Path, "/stdcol .", {"shot std.png", "Esc"}), 0);
