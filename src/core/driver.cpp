@@ -15,6 +15,8 @@
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
 #include "reports/score_report.h"
+#include "services/natives.h"
+#include "core/host_config.h"
 #include "platform/binfile.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -143,7 +145,7 @@ void RunPhaseOne(RunState& run) {
   const int hostMessages = QueuedMessageCount(run);
   for (int step = 1; step <= 5; ++step) RunCommandStep(run, step, hostMessages);
   // Remote ships, step 1: ships go back to their owners.
-  // Happy starbase planets, when the host configuration asks for them.
+  if (HappyStarbasePlanetsOn(run)) HappyStarbasePlanets(run);
   BaseSelfRepair(run);
   for (int step = 6; step <= 8; ++step) RunCommandStep(run, step, hostMessages);
   // Extended missions, passes 1 to 3.
@@ -159,7 +161,7 @@ void RunPhaseOne(RunState& run) {
   } catch (const Fault& fault) {
     ReportError(run, kErrorCommandProcessorMessage, fault.Code, 0, 0, 0);
   }
-  // Help from natives.
+  if (run.Config.HelpFromNatives != 0) GiveNativeHelp(run);
   SaveAlliances(run);
 }
 
@@ -167,7 +169,7 @@ void RunPhaseOne(RunState& run) {
 // is its own fault boundary.
 void RunPhaseThree(RunState& run) {
   const ConfigBlock& c = run.Config;
-  // Natives join colonists, when switched on.
+  if (c.NativesJoinColonists > 0) JoinNativesToColonists(run);
   if (c.StarfleetSummaryMessage > 0) SendStarfleetSummary(run);
   if (c.AlliancesMessage > 0) SendAllianceReport(run);
   if (c.BuildQueueMessage > 0 && run.World.TurnNumber > 0) SendBuildQueue(run);

@@ -69,6 +69,8 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
     // The turn reports without a kind of their own: starfleet summary (player),
     // build queue (base), alliance report (player).
     case 25: case 26: case 27: return Text(run, 272 + kind) + A;
+    // The native services: planet, owner and happiness.
+    case 28: case 29: case 30: return Text(run, 202 + kind - 28) + A + Text(run, 263) + B + Text(run, 264) + C;
     default: return {};
   }
 }

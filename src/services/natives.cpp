@@ -17,7 +17,10 @@ namespace {
 
 // "[AUTOTAX] Planet" a " Player" b " Happyness" c: the error kind that names a planet,
 // its owner and a happiness, which is what these services work on.
-constexpr int kErrorPlanetHappiness = 2;
+// Error-log kinds of the three services: planet, owner and happiness.
+constexpr int kErrorNativeHelp = 28;
+constexpr int kErrorNativesJoin = 29;
+constexpr int kErrorHappyStarbase = 30;
 
 constexpr int kSecludedNatives = 5;     // natives of this race never take part
 constexpr int kHelpingHappiness = 90;   // natives this happy help and join
@@ -206,7 +209,7 @@ void GiveNativeHelp(RunState& run) {
       QueueMessage(run, planet.Owner, "d0", c, report + gift);
     }
   } catch (const Fault& fault) {
-    ReportError(run, kErrorPlanetHappiness, fault.Code, c, planet.Owner, planet.NativeHappiness);
+    ReportError(run, kErrorNativeHelp, fault.Code, c, planet.Owner, planet.NativeHappiness);
   }
 }
 
@@ -238,7 +241,7 @@ void JoinNativesToColonists(RunState& run) {
                    ConsoleText(run, 257) + PlanetLines(run, c) + SignedText(j) + ConsoleText(run, 258));
     }
   } catch (const Fault& fault) {
-    ReportError(run, kErrorPlanetHappiness, fault.Code, c, planet.Owner, planet.NativeHappiness);
+    ReportError(run, kErrorNativesJoin, fault.Code, c, planet.Owner, planet.NativeHappiness);
   }
 }
 
@@ -261,7 +264,7 @@ void HappyStarbasePlanets(RunState& run) {
                        PlayerText(run, 66) + PlanetName(run, a) + kCr + PlayerText(run, 319));
     }
   } catch (const Fault& fault) {
-    ReportError(run, kErrorPlanetHappiness, fault.Code, a, planet.Owner, planet.ColonistHappiness);
+    ReportError(run, kErrorHappyStarbase, fault.Code, a, planet.Owner, planet.ColonistHappiness);
   }
 }
 

@@ -31,6 +31,7 @@ GameSpec QuietGame() {
 TEST(CorruptQueue, NegativeMessageCountNoLongerEndsPhaseOne) {
   TempFolder t;
   WriteGameFolder(t.Path, QuietGame());
+  WithoutHappyStarbasePlanets(t);
   const std::vector<uint8_t> index = {0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00};
   const std::vector<uint8_t> texts = {0x55, 0x76, 0x79};
   WriteBytes(t.File("MESSPNT.TMP"), index);

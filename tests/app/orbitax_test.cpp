@@ -239,14 +239,6 @@ TEST(UniversePass, LeavesFriendlyCodesAloneWhenAlliesIsOn) {
   EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), before);
 }
 
-// Switches off the happy starbase planets (the host configuration word at offset 146),
-// the one phase-1 service that would change planets in a game without commands.
-void WithoutHappyStarbasePlanets(const TempFolder& t) {
-  std::vector<uint8_t> hconfig = ReadBytes(t.File("HCONFIG.HST"));
-  PutWord(hconfig.data() + 146, 0);
-  WriteBytes(t.File("HCONFIG.HST"), hconfig);
-}
-
 // Three phases on a game without command messages, where no service has anything to
 // change: every byte of every file comes back as it was, except the repairs the core
 // makes on purpose; logs and the message queue only grow at their ends; the add-on adds
@@ -527,6 +519,7 @@ TEST(PhaseThree, SendsTheTurnReportsToTakingPartPlayersUnderTheirSwitches) {
     g.CommandMessages = false;
     g.PlayerMessages = false;
     WriteGameFolder(t.Path, g);
+    WithoutHappyStarbasePlanets(t);
     std::filesystem::copy_file(std::string(OX_BINARY_DIR) + "/data/LANG.PLN", t.File("LANG.PLN"));
     ConfigBlock config = NewConfig();
     const int16_t on = c.SwitchesOn ? 1 : 0;

@@ -48,6 +48,16 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& a
   return r;
 }
 
+// Switches off the happy starbase planets (the host configuration word at offset 146),
+// the one phase-1 service that changes planets and queues messages in a game without commands.
+inline void WithoutHappyStarbasePlanets(const TempFolder& t) {
+  std::vector<uint8_t> hconfig = ReadBytes(t.File("HCONFIG.HST"));
+  if (hconfig.size() < 148) hconfig.resize(148, 0);
+  hconfig[146] = 0;
+  hconfig[147] = 0;
+  WriteBytes(t.File("HCONFIG.HST"), hconfig);
+}
+
 inline std::string Orbitax() { return std::string(OX_BINARY_DIR) + "/orbitax"; }
 
 inline ProgramResult RunOrbitaxOn(const std::string& folder, const std::string& extra = {},

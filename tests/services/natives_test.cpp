@@ -715,13 +715,13 @@ TEST(NativeServices, AFaultEndsTheServiceAndIsLogged) {
     const char* Line;
   };
   const Case cases[] = {
-      {"help, broken queue", kHelp, 1, true, 4444, true, "Error 75 in [AUTOTAX] Planet 7 Player 3 Happyness 100"},
+      {"help, broken queue", kHelp, 1, true, 4444, true, "Error 75 in [NATIVE HELP] Planet 7 Player 3 Happyness 100"},
       {"help, funds overflow", kHelp, 1, false, 2147483000, false,
-       "Error 6 in [AUTOTAX] Planet 7 Player 3 Happyness 100"},
+       "Error 6 in [NATIVE HELP] Planet 7 Player 3 Happyness 100"},
       {"join, broken queue", kJoin, 3, true, 4444, true,
-       "Error 75 in [AUTOTAX] Planet 7 Player 3 Happyness 100"},
+       "Error 75 in [NATIVES JOIN] Planet 7 Player 3 Happyness 100"},
       {"happy starbases, broken queue", kCheer, 1, true, 4444, true,
-       "Error 75 in [AUTOTAX] Planet 7 Player 3 Happyness 82"},
+       "Error 75 in [HAPPY STARBASE] Planet 7 Player 3 Happyness 82"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
