@@ -38,12 +38,13 @@ fuzz: setup
 	@for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$h $(FUZZ_BUILD)/findings/$$h; \
 	  maxlen=4096; [ $$h = language_pack ] && maxlen=12000; \
+	  dict=; [ -f fuzz/$$h.dict ] && dict=-dict=fuzz/$$h.dict; \
 	  echo "== $$h: $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/$${h}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 $(FUZZ_FLAGS) \
+	  $(FUZZ_BUILD)/fuzz/$${h}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 $$dict $(FUZZ_FLAGS) \
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$h/ $(FUZZ_BUILD)/corpus/$$h fuzz/corpus/$$h \
 	    > $(FUZZ_BUILD)/findings/$$h/log.txt 2>&1 \
 	    || { tail -n 60 $(FUZZ_BUILD)/findings/$$h/log.txt; echo "== $$h: finding in $(FUZZ_BUILD)/findings/$$h/"; exit 1; }; \
-	  grep -h -E 'stat::number_of_executed_units|Done [0-9]+ runs' $(FUZZ_BUILD)/findings/$$h/log.txt | tail -n 1; \
+	  grep -h -E 'stat::number_of_executed_units|^#[0-9]+: cov' $(FUZZ_BUILD)/findings/$$h/log.txt | tail -n 1; \
 	done
 
 clean:

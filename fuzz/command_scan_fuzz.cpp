@@ -1,10 +1,10 @@
 // The command processor on what players type. The input is a few control bytes (the
 // player, the command switches, the host's minefield switch, the player's alliance
-// mask, step-by-step mode and the game master's answers) and then the text of one to
-// four messages (split at the byte 0xFF), each given the host's header for a message
-// the player wrote to himself. The ten scan steps and the clean-up run in-process, as
-// in phase 1, on a small game folder that is put back before every input. Nothing is
-// caught here: a fault must stop at the processor's own boundaries.
+// mask, the ship slots, step-by-step mode and the game master's answers) and then the
+// text of one to four messages (split at the byte 0xFF), each given the host's header
+// for a message the player wrote to himself. The ten scan steps and the clean-up run
+// in-process, as in phase 1, on a small game folder that is put back before every
+// input. Nothing is caught here: a fault must stop at the processor's own boundaries.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -161,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.StepMode = (flags & 1) != 0;
   const bool fullHead = (flags & 2) == 0;
   const bool secondToAnother = (flags & 4) != 0;  // message 2 goes to the next race: never a command message
+  if ((flags & 8) != 0) run.MaxShips = kShipSlots;  // HOST999's 999 ship slots
   std::vector<uint8_t> keys;
   if (run.StepMode) keys = TakeBytes(in, TakeByte(in) % 8);
 

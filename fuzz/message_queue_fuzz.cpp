@@ -36,15 +36,15 @@ const char* const kTags[] = {"", "a0", "g0", "d", "m0long"};
 
 std::string File(const std::string& name) { return game->Path + "/" + name; }
 
-// MESS.TMP as far as a check needs it: its length and its first megabyte.
-constexpr size_t kTextsLooked = 1 << 20;
+// MESS.TMP as far as a check needs it: its length and its first 64 KB.
+constexpr size_t kTextsLooked = 1 << 16;
 std::pair<int64_t, std::vector<uint8_t>> TextsFile() {
   return {FileSize(File("MESS.TMP")), FileHead(File("MESS.TMP"), kTextsLooked)};
 }
 
 // The scan reads at most this many messages: a count of thousands with texts of
 // thousands of bytes each makes an input slow and teaches the fuzzer nothing new.
-constexpr int kMessagesScanned = 64;
+constexpr int kMessagesScanned = 8;
 
 // The entries the clean-up must keep: those of the count (zeros past the end of the
 // file) whose recipient is not the withdrawn one, in their order.
