@@ -55,7 +55,34 @@ void WaitKeyOrSeconds(int seconds) {
 
 int ReadKey() {
   ConsoleFlush();
-  if (!StdinIsTerminal()) return ReadByte();
+  if (!StdinIsTerminal()) {
+    // Answers from a pipe or a file come one to a line as often as not ("Y", LF, "A",
+    // LF): a line end (LF or CR LF) after an answer is no key of its own, while a line
+    // end on an empty line is Enter. A CR that ends no line is Enter as on the keyboard.
+    static bool afterAnswer = false;
+    static int pushedBack = kNoKey;
+    for (;;) {
+      int c = pushedBack != kNoKey ? pushedBack : ReadByte();
+      pushedBack = kNoKey;
+      bool lineEnd = c == '\n';
+      if (c == '\r') {
+        const int next = ReadByte();
+        if (next == '\n')
+          lineEnd = true;
+        else
+          pushedBack = next;
+      }
+      if (lineEnd) {
+        if (afterAnswer) {
+          afterAnswer = false;
+          continue;
+        }
+        return '\r';
+      }
+      afterAnswer = c != kNoKey;
+      return c;
+    }
+  }
   static int pendingScan = -1;
   if (pendingScan >= 0) {
     int s = pendingScan;

@@ -12,7 +12,8 @@ constexpr int kNoKey = -1;
 void WaitKeyOrSeconds(int seconds);
 
 // Reads one key and returns its byte (extended keys give 0; the scan code follows
-// at the next call). kNoKey at end of input.
+// at the next call). kNoKey at end of input. Read from a pipe, a line feed that ends a
+// line with an answer on it is skipped, and one on an empty line is Enter.
 int ReadKey();
 
 }  // namespace ox

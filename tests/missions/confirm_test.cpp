@@ -95,6 +95,12 @@ TEST(ConfirmActionTest, TheKeysOfTheGameMaster) {
   const Answers c = RunWithKeys(2, std::string("\0Y", 2) + "Y" + "N");
   EXPECT_EQ(c.Logged, (std::vector<std::string>{"...N", "...Y", "...N"}));
   EXPECT_EQ(c.Reports, 1u);
+
+  // Answers one to a line, as a file of answers holds them: the line feed after an
+  // answer is no answer of its own, an empty line is Enter (yes), CR LF counts once.
+  const Answers d = RunWithKeys(5, "y\nY\n\nx\r\nY\n");
+  EXPECT_EQ(d.Logged, (std::vector<std::string>{"...N", "...Y", "...Y", "...N", "...Y", "...N"}));
+  EXPECT_EQ(d.Reports, 3u);
 }
 
 TEST(ConfirmActionTest, WithoutStepModeNothingIsAsked) {
