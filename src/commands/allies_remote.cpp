@@ -6,17 +6,13 @@
 #include "core/run_state.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
+#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
 
 constexpr int kAlliesTokenLimit = 13;  // race numbers in tokens 2..11
 constexpr int kRemoteTokenLimit = 4;
-
-// REMOTE2.HST: table A (the race that granted control) and table B (the race in
-// control), one word per ship from ship 1.
-constexpr int64_t GrantedByOffset(int ship) { return 2 * int64_t{ship - 1}; }
-constexpr int64_t ControlledByOffset(int ship) { return 1998 + 2 * int64_t{ship - 1}; }
 
 bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
 
@@ -65,7 +61,9 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
   if (ship < 1) return;
   const int s = static_cast<int>(ship);
   const std::string remotePath = GamePath(run, "REMOTE2.HST");
-  const bool ownsShip = run.World.ShipTable[static_cast<size_t>(s)].Owner == player;
+  // A ship lent to another race still belongs to the race that lent it: in phase 1 the
+  // controller holds it until the ships go back, and must not grant or drop it.
+  const bool ownsShip = RemoteShipOwner(run, s) == player;
 
   if (sub == "ALLOW" || sub == "A") {
     // 2. To an ally in the game.

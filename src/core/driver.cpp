@@ -15,7 +15,9 @@
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
 #include "reports/score_report.h"
+#include "services/exploration_maps.h"
 #include "services/natives.h"
+#include "services/remote_ships.h"
 #include "core/host_config.h"
 #include "platform/binfile.h"
 #include "platform/clock.h"
@@ -144,7 +146,7 @@ void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
   const int hostMessages = QueuedMessageCount(run);
   for (int step = 1; step <= 5; ++step) RunCommandStep(run, step, hostMessages);
-  // Remote ships, step 1: ships go back to their owners.
+  RemoteShips(run, 1);  // the ships lent last turn go back to their owners
   if (HappyStarbasePlanetsOn(run)) HappyStarbasePlanets(run);
   BaseSelfRepair(run);
   for (int step = 6; step <= 8; ++step) RunCommandStep(run, step, hostMessages);
@@ -165,6 +167,8 @@ void RunPhaseOne(RunState& run) {
   SaveAlliances(run);
 }
 
+constexpr int kErrorExplorationMaps = 31;
+
 // Phase 3: the end-of-turn services and reports, each under its switch. Every report
 // is its own fault boundary.
 void RunPhaseThree(RunState& run) {
@@ -174,7 +178,17 @@ void RunPhaseThree(RunState& run) {
   if (c.AlliancesMessage > 0) SendAllianceReport(run);
   if (c.BuildQueueMessage > 0 && run.World.TurnNumber > 0) SendBuildQueue(run);
   if (c.AlternativeScore > 0) SendScores(run);
-  // Exploration maps, then the remote-control hand-over and its report, when switched on.
+  if (c.ExplorationMaps > 0) {
+    try {
+      UpdateExplorationMaps(run);
+    } catch (const Fault& fault) {
+      ReportError(run, kErrorExplorationMaps, fault.Code, 0, 0, 0);
+    }
+  }
+  if (c.RemoteShipControl > 0) {
+    RemoteShips(run, 2);
+    RemoteShipsReport(run);
+  }
 }
 
 void RunPhaseServices(RunState& run) {

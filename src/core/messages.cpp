@@ -71,6 +71,7 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
     case 25: case 26: case 27: return Text(run, 272 + kind) + A;
     // The native services: planet, owner and happiness.
     case 28: case 29: case 30: return Text(run, 202 + kind - 28) + A + Text(run, 263) + B + Text(run, 264) + C;
+    case 31: return Text(run, 205);  // the exploration maps
     default: return {};
   }
 }

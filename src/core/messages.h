@@ -26,7 +26,7 @@ void DumpCommandMessages(RunState& run);
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);
 
-// Kind 1..30: one line "Error <code> in <context>" in ORBIXERR.LOG and one more in
+// Kind 1..31: one line "Error <code> in <context>" in ORBIXERR.LOG and one more in
 // run.ErrorCount (another kind writes the line with an empty context). Kind 0: the
 // unknown-command reply to player a with the command text.
 void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text = {});

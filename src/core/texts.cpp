@@ -99,6 +99,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {202, "[NATIVE HELP] Planet", 0},
     {203, "[NATIVES JOIN] Planet", 0},
     {204, "[HAPPY STARBASE] Planet", 0},
+    {205, "[EXPLORATION MAPS]", 0},
     {206, "   Dumping command processor's messages...", 0},
     {211, "We have recycled all old parts." CRLF "Minerals recovered:" CRLF, 0},
     {215, "   Exploration Maps: loading scanned planets...", 0},

@@ -101,5 +101,33 @@ TEST(RemoteCommandTest, TablesOfRemoteTwo) {
   EXPECT_EQ(TextsFor(folder, 2), std::vector<std::string>{UnknownReply("REMOTE XYZ 5")});
 }
 
+
+// A ship lent to another race is still the lender's: in phase 1 the controller holds it
+// until the ships go back, and what he orders for it must change nothing, while the
+// lender may still end the control.
+TEST(RemoteCommandTest, TheControllerOfALentShipCanNeitherGrantNorDropIt) {
+  auto run = [](const std::vector<QueuedMessage>& messages) {
+    TempFolder folder;
+    CommandGame game;
+    game.Config.RemoteShipControl = 1;
+    game.Alliances[4] = Bits({2, 5});
+    game.Alliances[2] = Bits({4});
+    game.Ships = {ShipOf(8, 4)};  // lent by 2 to 4 last turn
+    game.Messages = messages;
+    WriteCommandGame(folder, game);
+    std::vector<uint8_t> remote(3996, 0);
+    PutWord(remote.data() + 2 * 7, 2);
+    PutWord(remote.data() + 1998 + 2 * 7, 4);
+    WriteBytes(folder.File("REMOTE2.HST"), remote);
+    EXPECT_EQ(RunPhaseOneOn(folder).Status, 0);
+    return ReadBytes(folder.File("REMOTE2.HST"));
+  };
+  const std::vector<uint8_t> untouched = run({});
+  EXPECT_EQ(run({Commands(4, {"REMOTE ALLOW 8 5", "REMOTE ALLOW 8 4", "REMOTE DROP 8"})}), untouched);
+  std::vector<uint8_t> dropped = run({Commands(2, {"REMOTE DROP 8"})});
+  EXPECT_NE(dropped, untouched);
+  EXPECT_EQ(GetWord(dropped.data() + 1998 + 2 * 7), 0);
+}
+
 }  // namespace
 }  // namespace ox::testing

@@ -353,7 +353,8 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
       {28, 40, 2, 3, "Error 11 in [NATIVE HELP] Planet 40 Player 2 Happyness 3"},
       {29, 41, 2, 3, "Error 11 in [NATIVES JOIN] Planet 41 Player 2 Happyness 3"},
       {30, 42, 2, 3, "Error 11 in [HAPPY STARBASE] Planet 42 Player 2 Happyness 3"},
-      {31, 1, 2, 3, "Error 11 in "},                                 // a kind outside the table
+      {31, 1, 2, 3, "Error 11 in [EXPLORATION MAPS]"},
+      {32, 1, 2, 3, "Error 11 in "},                                 // a kind outside the table
   };
   TempFolder folder;
   RunState run = RunIn(folder);
