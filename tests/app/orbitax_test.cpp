@@ -544,3 +544,47 @@ TEST(PhaseThree, SendsTheTurnReportsToTakingPartPlayersUnderTheirSwitches) {
 
 }  // namespace
 }  // namespace ox
+
+namespace ox {
+namespace {
+
+using namespace ox::testing;
+
+TEST(PhaseThree, ExplorationMapsAndRemoteShipsRunWhenSwitchedOn) {
+  for (const bool on : {true, false}) {
+    TempFolder t;
+    GameSpec g;
+    g.Seed = 33;
+    g.Planets = 50;
+    g.Ships = 40;
+    g.ActivePlayers = {1, 3, 11};
+    g.CommandMessages = false;
+    g.PlayerMessages = false;
+    WriteGameFolder(t.Path, g);
+    WithoutHappyStarbasePlanets(t);
+    std::filesystem::copy_file(std::string(OX_BINARY_DIR) + "/data/LANG.PLN", t.File("LANG.PLN"));
+    ConfigBlock config = NewConfig();
+    config.ExplorationMaps = config.RemoteShipControl = on ? 1 : 0;
+    WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(config));
+    // Ship 1 (player 1) was granted to player 3, his ally, last turn.
+    std::vector<uint8_t> grey = ReadBytes(t.File("GREY.HST"));
+    PutWord(grey.data() + 1822, 1 << 2);
+    PutWord(grey.data() + 1822 + 2 * 2, 1 << 0);
+    WriteBytes(t.File("GREY.HST"), grey);
+    std::vector<uint8_t> remote(3996, 0);
+    PutWord(remote.data(), 1);
+    PutWord(remote.data() + 1998, 3);
+    WriteBytes(t.File("REMOTE2.HST"), remote);
+    for (int phase = 1; phase <= 3; ++phase) ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
+    for (const char* map : {"XYPLAN1.DAT", "XYPLAN3.DAT", "XYPLAN11.DAT"})
+      EXPECT_EQ(std::filesystem::exists(t.File(map)), on) << map;
+    EXPECT_FALSE(std::filesystem::exists(t.File("XYPLAN2.DAT")));
+    EXPECT_EQ(std::filesystem::exists(t.File("OXEXPMAP.HST")), on);
+    EXPECT_EQ(ReportsFor(t.Path, "<<< Remote Ships >>>").empty(), !on);
+    EXPECT_EQ(ReadText(t.File("ORBIXERR.LOG")).find("\r\nError "), std::string::npos)
+        << ReadText(t.File("ORBIXERR.LOG"));
+  }
+}
+
+}  // namespace
+}  // namespace ox
