@@ -5,6 +5,7 @@
 // for a message the player wrote to himself. The ten scan steps and the clean-up run
 // in-process, as in phase 1, on a small game folder that is put back before every
 // input. Nothing is caught here: a fault must stop at the processor's own boundaries.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,9 +58,14 @@ std::string HostHead(int from, int to, bool full) {
   return head;
 }
 
+struct HostQueue {
+  std::vector<uint8_t> Index;  // MESSPNT.TMP
+  std::vector<uint8_t> Texts;  // MESS.TMP
+};
+
 // The host's queue: texts one after the other from position 1, every byte stored as
 // its code + 13 (modulo 256, so that every stored byte can occur).
-void WriteHostQueue(const std::vector<std::pair<int16_t, std::string>>& messages) {
+HostQueue WriteHostQueue(const std::vector<std::pair<int16_t, std::string>>& messages) {
   std::vector<uint8_t> index(2 + 8 * messages.size());
   std::vector<uint8_t> texts;
   PutWord(index.data(), static_cast<int16_t>(messages.size()));
@@ -74,6 +80,36 @@ void WriteHostQueue(const std::vector<std::pair<int16_t, std::string>>& messages
   }
   PutFile(game->Path + "/MESSPNT.TMP", index);
   PutFile(game->Path + "/MESS.TMP", texts);
+  return {index, texts};
+}
+
+// Whether a message of the host's queue is a command message, worked out here on its
+// own: the header's race digit is the recipient, and a line from the fourth on holds a
+// command (a fourth line starting with "<" marks an ordinary message). Lines end at CR,
+// a LF right after a CR belongs to the line end; leading blanks do not count.
+bool IsCommandMessage(int16_t recipient, const uint8_t* stored, size_t length) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += static_cast<char>(stored[i] >= 14 ? stored[i] - 13 : stored[i]);
+  const char* const digits = "123456789AB";
+  int lineNumber = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\r', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (end < text.size() && at < text.size() && text[at] == '\n') ++at;
+    ++lineNumber;
+    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    if (lineNumber == 1) {
+      if (line.size() < 4 || line[2] != 'r' || recipient < 1 || recipient > 11 || line[3] != digits[recipient - 1])
+        return false;
+      continue;
+    }
+    if (line.empty() || lineNumber <= 3) continue;
+    return !(lineNumber == 4 && line[0] == '<');
+  }
+  return false;
 }
 
 // Text lines ending CR LF, with no other control character in them.
@@ -88,9 +124,9 @@ bool OnlyWholeLines(const std::vector<uint8_t>& bytes) {
 }
 
 // What the scan and the clean-up promise about the files they leave.
-void CheckLeftFiles() {
+void CheckLeftFiles(const HostQueue& host) {
   const std::vector<uint8_t> index = FileBytes(game->Path + "/MESSPNT.TMP");
-  const int64_t textLength = static_cast<int64_t>(FileBytes(game->Path + "/MESS.TMP").size());
+  const int64_t textLength = FileSize(game->Path + "/MESS.TMP");
   Expect(index.size() >= 2, "MESSPNT.TMP keeps its count word");
   const int count = GetWord(index.data());
   Expect(count >= 0 && index.size() == 2 + 8 * static_cast<size_t>(count),
@@ -104,6 +140,20 @@ void CheckLeftFiles() {
     Expect(recipient >= 1 && recipient <= kPlayers, "every message goes to a player");
     Expect(length >= 0 && position >= 1 && position - 1 + length <= textLength, "every entry lies inside MESS.TMP");
   }
+  // The host's messages that are not command messages lead the queue, their entries as
+  // the host wrote them; the command messages are gone; what the add-on queued follows.
+  std::vector<uint8_t> ordinary;
+  for (int k = 0; k < GetWord(host.Index.data()); ++k) {
+    const uint8_t* entry = host.Index.data() + 2 + 8 * k;
+    const uint8_t* text = host.Texts.data() + GetLong(entry + 2) - 1;
+    if (!IsCommandMessage(GetWord(entry), text, static_cast<size_t>(GetWord(entry + 6))))
+      ordinary.insert(ordinary.end(), entry, entry + 8);
+  }
+  Expect(index.size() >= 2 + ordinary.size() && std::equal(ordinary.begin(), ordinary.end(), index.begin() + 2),
+         "every ordinary message of the host is delivered as it was, and no command message is");
+  const std::vector<uint8_t> texts = FileBytes(game->Path + "/MESS.TMP");
+  Expect(texts.size() >= host.Texts.size() && std::equal(host.Texts.begin(), host.Texts.end(), texts.begin()),
+         "the host's texts in MESS.TMP stay as they were");
   // XTERNCMD.EXT, read by outside tools, and HOST.LOG, read by the game master (whose
   // screen showed the same lines): nothing a player typed starts a line of its own or
   // reaches the terminal as a control character.
@@ -181,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     queue.emplace_back(static_cast<int16_t>(to), HostHead(player, to, fullHead) + bodies[k]);
   }
 
-  WriteHostQueue(queue);
+  const HostQueue host = WriteHostQueue(queue);
   FeedKeys(game->Path, keys);
 
   // Phase 1 as the driver runs the command processor.
@@ -189,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 1; step <= 10; ++step) RunCommandStep(run, step, hostMessages);
   DumpCommandMessages(run);
 
-  CheckLeftFiles();
+  CheckLeftFiles(host);
   ShowErrorLog(game->Path);
   return 0;
 }
