@@ -65,7 +65,7 @@ struct Universe {
 struct PerRunSets {
   std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
   std::set<int> ConfigReportSent;              // players who already got the configuration report
-  std::set<int> Helped;                        // planets helped by natives this run
+  std::set<int> Helped;                        // players helped by natives this run
 };
 
 struct RunState {
@@ -80,6 +80,9 @@ struct RunState {
   Universe World;
   PerRunSets Once;
   RandomSource Random;
+  // The current ship record: the extended-mission dispatcher reads a ship into it before
+  // it calls a mission routine, which works on it and writes it back with WriteShip.
+  ShipRecord CurrentShip;
 };
 
 // The word of HCONFIG.HST at a byte offset (0..336).
