@@ -7,8 +7,13 @@ namespace {
 
 // Byte offsets of the words in HCONFIG.HST.
 constexpr int kAllowAlchemy = 6;
+constexpr int kRebelsBuildFighters = 132;
+constexpr int kColoniesBuildFighters = 134;
+constexpr int kRobotsBuildFighters = 136;
 constexpr int kHappyStarbasePlanets = 146;
+constexpr int kAllowWebMines = 152;
 constexpr int kLongScanRangeOffset = 156;
+constexpr int kMaxMinefieldRadius = 168;
 constexpr int kStarbaseHappinessBonus = 198;
 constexpr int kAllowScienceMissions = 210;
 constexpr int kAllowHyperWarps = 290;
@@ -41,5 +46,12 @@ bool ImperialAssaultAllowed(const RunState& run) { return WordNotZero(run, kAllo
 bool RamScoopFuelOn(const RunState& run) { return WordNotZero(run, kRamScoopFuelPerLY); }
 bool AdvancedRefineryAllowed(const RunState& run) { return WordNotZero(run, kAllowAdvancedRefinery); }
 bool BioscannersAllowed(const RunState& run) { return WordNotZero(run, kAllowBioscanners); }
+
+bool HyperjumpMissionAllowed(const RunState& run) { return HostConfigWord(run, kAllowHyperWarps) > 0; }
+bool RebelsBuildFighters(const RunState& run) { return HostConfigWord(run, kRebelsBuildFighters) > 0; }
+bool ColoniesBuildFighters(const RunState& run) { return HostConfigWord(run, kColoniesBuildFighters) > 0; }
+bool RobotsBuildFighters(const RunState& run) { return HostConfigWord(run, kRobotsBuildFighters) > 0; }
+bool WebMinesAllowed(const RunState& run) { return HostConfigWord(run, kAllowWebMines) > 0; }
+int16_t MaxMinefieldRadius(const RunState& run) { return HostConfigWord(run, kMaxMinefieldRadius); }
 
 }  // namespace ox

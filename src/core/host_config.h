@@ -31,4 +31,13 @@ bool RamScoopFuelOn(const RunState& run);            // the ram scoop makes fuel
 bool AdvancedRefineryAllowed(const RunState& run);   // advanced refinery hull
 bool BioscannersAllowed(const RunState& run);        // bioscanner hulls
 
+// Extended missions and the minefields. Each is on when its word is greater than 0.
+bool HyperjumpMissionAllowed(const RunState& run);  // the hyperwarp word, for the hyperjump mission
+bool RebelsBuildFighters(const RunState& run);      // race 10 builds fighters in space
+bool ColoniesBuildFighters(const RunState& run);    // race 11 builds fighters in space
+bool RobotsBuildFighters(const RunState& run);      // race 9 builds fighters in space
+bool WebMinesAllowed(const RunState& run);
+// The largest minefield radius in light years: a field holds at most its square in units.
+int16_t MaxMinefieldRadius(const RunState& run);
+
 }  // namespace ox
