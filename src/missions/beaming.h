@@ -1,0 +1,65 @@
+// Beaming and transfers: megacredits and clans between a ship and the planet it
+// orbits, a measured mix of fuel, minerals and supplies from the planet into the ship,
+// and torpedoes, fighters, megacredits or crew from the ship to another ship at its
+// position or into a starbase there.
+#pragma once
+#include <string>
+
+#include "core/records.h"
+
+namespace ox {
+
+struct RunState;
+
+// The beam kinds of BeamCargo.
+enum BeamKind : int {
+  kBeamDownCredits = 1,
+  kBeamUpCredits = 2,
+  kBeamUpClans = 3,
+  kBeamUpMultiple = 4,
+};
+
+// The transfer kinds of TransferCargo: the mission numbers of the transfers (crew is
+// passed as 9), and the two starbase transfers.
+enum TransferKind : int {
+  kTransferTorpedoes = 6,
+  kTransferFighters = 7,
+  kTransferCredits = 8,
+  kTransferCrew = 9,
+  kTransferTorpedoesToBase = 25,
+  kTransferFightersToBase = 26,
+};
+
+// Cargo space of a ship left free: the hull's cargo minus ammunition, clans, supplies,
+// molybdenum, duranium and tritanium (neutronium takes no cargo space).
+int FreeCargo(const ShipRecord& ship, const HullSpec& hull);
+
+// The reports of a beam-up: to the ship's owner, and to the planet's owner when the
+// planet belongs to someone else. Empty texts are not sent.
+struct BeamUpReport {
+  std::string ToShipOwner;
+  int PlanetOwner = 0;
+  std::string ToPlanetOwner;
+};
+
+// Beams between run.CurrentShip (ship number ship) and the planet it orbits: kind 1
+// credits down, 2 credits up, 3 clans up (I the most to move, 0 = as much as possible),
+// 4 multiple (I the most of each of molybdenum, duranium, tritanium and supplies, T the
+// most fuel). Writes the planet and the ship; a fault is logged as kind 6 and leaves
+// both unwritten.
+void BeamCargo(RunState& run, int kind, int ship, int i, int t);
+
+// The kind-4 transfer: fuel up to t and the tank, then molybdenum, duranium, tritanium
+// and supplies one unit at a time in turns, each up to i, while the hold has room.
+// planetNumber names the planet in its owner's report. Changes the two records and
+// returns the reports (none when nothing moved).
+BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
+                             int fuelTank, int t, int i);
+
+// Moves cargo from run.CurrentShip (ship number ship): kinds 6 torpedoes, 7 fighters,
+// 8 megacredits, 9 crew to ship i at the same position; 25 torpedoes, 26 fighters to the
+// starbase at the position. t is the most to move (0 = as much as possible). Sends no
+// message; a fault is logged as kind 23 (ship) or 24 (starbase) and writes nothing.
+void TransferCargo(RunState& run, int kind, int ship, int i, int t);
+
+}  // namespace ox
