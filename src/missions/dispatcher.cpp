@@ -9,6 +9,10 @@
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
+#include "missions/destruct.h"
+#include "missions/hyperjump.h"
+#include "missions/laser_drill.h"
+#include "missions/maintenance.h"
 #include "missions/mine_laying.h"
 #include "platform/fault.h"
 
@@ -100,16 +104,24 @@ void CarryOutMission(RunState& run, int s, int q) {
       // 12: building fighters (BuildAmmunition with cost) is called here once it is built.
       break;
     }
-    // 19: the hyperjump (HyperjumpShip) is called here once it is built.
-    // 21: maintenance (MaintainShips) is called here once it is built.
+    case 19:
+      HyperjumpShip(run, s, I);
+      break;
+    case 21:
+      MaintainShips(run, s, I, T);
+      break;
     case 22: {
       I = static_cast<int16_t>(PlanetAtShip(run, s));
       if (I == 0 || !On(run.Config.Drill)) break;
-      // 22: the laser drill (DrillPlanet with the planet I) is called here once it is built.
+      DrillPlanet(run, s, I);
       break;
     }
-    // 23: autodestruct (DestroyShip) is called here once it is built.
-    // 24: decommissioning (DecommissionShip) is called here once it is built.
+    case 23:
+      DestroyShip(run, s);
+      break;
+    case 24:
+      DecommissionShip(run, s);
+      break;
     default:
       break;
   }
