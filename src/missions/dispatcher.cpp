@@ -9,6 +9,8 @@
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
+#include "missions/ammunition.h"
+#include "missions/beaming.h"
 #include "missions/destruct.h"
 #include "missions/hyperjump.h"
 #include "missions/laser_drill.h"
@@ -89,11 +91,39 @@ void CarryOutMission(RunState& run, int s, int q) {
   (void)I;
   (void)T;
   switch (q) {
-    // 0, 4: building torpedoes (BuildAmmunition) is called here once it is built.
-    // 1, 2, 16, 17: mine laying (LayMinefield) is called here once it is built.
+    case 0:
+      BuildAmmunition(run, kBuildTorpedoes, s, kPayFromCargo, 0, 0, 0, 0, 0, I);
+      break;
+    case 4:
+      BuildAmmunition(run, kBuildTorpedoes, s, kPayFromPlanet, 0, 0, 0, 0, 0, I);
+      break;
+    case 1: LayMinefield(run, s, I, T, 0, false); break;
+    case 2: LayMinefield(run, s, I, T, 1, false); break;
+    case 16: LayMinefield(run, s, I, T + 20, 0, false); break;  // T names the field
+    case 17: LayMinefield(run, s, I, T + 20, 1, false); break;
     // 3, 20: scooping and sweeping (ScoopAndSweep) is called here once it is built.
-    // 5, 13, 14, 15: beaming (BeamCargo) is called here once it is built.
-    // 6, 7, 8, 18, 25, 26: transfers (TransferCargo) are called here once they are built.
+    case 5:
+      BeamCargo(run, kBeamDownCredits, s, I, T);
+      break;
+    case 13:
+      BeamCargo(run, kBeamUpCredits, s, I, T);
+      break;
+    case 14:
+      BeamCargo(run, kBeamUpClans, s, I, T);
+      break;
+    case 15:
+      BeamCargo(run, kBeamUpMultiple, s, I, T);
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 25:
+    case 26:
+      TransferCargo(run, q, s, I, T);
+      break;
+    case 18:
+      TransferCargo(run, kTransferCrew, s, I, T);
+      break;
     case 9:
     case 11:
       HandOverToHost(run, s);
@@ -101,7 +131,8 @@ void CarryOutMission(RunState& run, int s, int q) {
     case 12: {
       FighterUnitCost cost;
       if (!FighterBuildCost(run, run.CurrentShip.Owner, cost)) break;
-      // 12: building fighters (BuildAmmunition with cost) is called here once it is built.
+      BuildAmmunition(run, kBuildFighters, s, kPayFromPlanet, cost.Tritanium, cost.Duranium, cost.Molybdenum,
+                      cost.Supplies, cost.Megacredits, I);
       break;
     }
     case 19:

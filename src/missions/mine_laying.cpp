@@ -1,13 +1,131 @@
 #include "missions/mine_laying.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/host_config.h"
+#include "core/log.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/run_state.h"
+#include "core/texts.h"
+#include "formats/numbers.h"
+#include "missions/confirm.h"
+#include "platform/fault.h"
 
 namespace ox {
 namespace {
 
+constexpr int kErrorLayMines = 3;
+constexpr int kErrorLayMinefield = 20;
+constexpr int kTextAllSlotsFull = 50;
+constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 20
+constexpr int kRobots = 9;           // lay four times the mines
+constexpr int kCrystals = 7;         // the only race that lays web mines
+constexpr const char* kLineEnd = "\r\n";
+
 std::string WithoutTrailingBlanks(const std::string& s) {
   const size_t end = s.find_last_not_of(' ');
   return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+int RaceOf(const RunState& run, int player) {
+  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
+}
+
+// Who lays, where, and what it sends.
+struct Layer {
+  int Number = 0;
+  bool IsBase = false;
+  int16_t X = 0;
+  int16_t Y = 0;
+  int Owner = 0;
+  std::string FriendlyCode;
+  std::string Name;        // the ship's name or the planet's
+  int TorpedoType = 0;     // ship only
+  ShipRecord Ship;         // ship: a copy of the current ship record
+  BaseRecord Base;         // base only
+};
+
+// The field the mines go into (step 9), 0 when none may be used or none is free.
+int ChooseMinefield(RunState& run, const Layer& layer, int named, int owner, int web) {
+  auto fits = [&](const MinefieldRecord& f) {
+    return f.Owner == owner && f.Kind == web &&
+           MinefieldDistance(layer.X, layer.Y, f) <= static_cast<float>(MinefieldRadius(f.Units));
+  };
+  if (named >= 1 && named <= kMinefields) return fits(run.World.Minefields[named]) ? named : 0;
+  const bool forceNew = run.Config.MultiMinefields > 0 && !layer.FriendlyCode.empty() && layer.FriendlyCode[0] == 'N';
+  if (!forceNew)
+    for (int k = 1; k <= kMinefields; ++k)
+      if (fits(run.World.Minefields[k])) return k;
+  for (int k = 1; k <= kMinefields; ++k) {
+    MinefieldRecord& f = run.World.Minefields[k];
+    if (f.Owner != 0) continue;
+    f.X = layer.X;
+    f.Y = layer.Y;
+    f.Owner = static_cast<int16_t>(owner);
+    f.Units = 0;
+    f.Kind = static_cast<int16_t>(web);
+    return k;
+  }
+  LogLine(run, ConsoleText(run, kTextAllSlotsFull));
+  return 0;
+}
+
+// Step 10: lays u units into field k, gives back what did not fit, writes and reports.
+void LayInto(RunState& run, Layer& layer, int k, int32_t u, int owner, int web) {
+  MinefieldRecord& field = run.World.Minefields[k];
+  const int32_t limit = CheckedLong(int64_t{MaxMinefieldRadius(run)} * MaxMinefieldRadius(run));
+  // A field already at or above the limit (the host's largest radius was lowered) is
+  // left as it is: nothing is laid and every torpedo comes back.
+  int32_t laid = 0;
+  if (field.Units >= limit) {
+    laid = 0;
+  } else if (int64_t{field.Units} + u > limit) {
+    laid = limit - field.Units;
+    field.Units = limit;
+  } else {
+    field.Units += u;
+    laid = u;
+  }
+  const int radius = MinefieldRadius(field.Units);
+  int32_t rest = u - laid;
+
+  std::string report = layer.IsBase ? PlayerText(run, 195) : PlayerText(run, 135);
+  report += PlayerText(run, 136) + layer.Name + kLineEnd + PlayerText(run, 137);
+  report += PlayerText(run, web > 0 ? 139 : 138) + PlayerText(run, 140);
+  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kLineEnd;
+  report += SignedText(laid) + PlayerText(run, 142);
+  report += PlayerText(run, 143) + SignedText(k) + PlayerText(run, 144);
+  report += SignedText(field.Units) + PlayerText(run, 145);
+  report += SignedText(radius) + PlayerText(run, 146);
+  if (owner != layer.Owner) report += PlayerText(run, 147) + Upper(RaceName(run, owner, 3)) + PlayerText(run, 148);
+
+  // What was not laid goes back.
+  if (layer.IsBase) {
+    if (RaceOf(run, layer.Owner) == kRobots) laid /= 4;
+    PayWithTorpedoes(layer.Base, laid);
+  } else if (rest > 0) {
+    if (RaceOf(run, layer.Owner) == kRobots) rest /= 4;
+    const int worth = layer.TorpedoType * layer.TorpedoType;
+    layer.Ship.Ammunition = CheckedWord(int64_t{layer.Ship.Ammunition} + rest / worth);
+  }
+  if (field.Units >= limit) report += PlayerText(run, 149);
+
+  WriteMinefield(run, k, field);
+  if (layer.IsBase) {
+    WriteBase(run, layer.Number, layer.Base);
+  } else {
+    WriteShip(run, layer.Number, layer.Ship);
+    run.CurrentShip = layer.Ship;
+  }
+  QueueMessage(run, layer.Owner, "m0", k, report);
 }
 
 }  // namespace
@@ -35,6 +153,100 @@ int MineIdentity(const std::string& friendlyCode, int defaultOwner) {
     if (k[2] == 'B') return 11;
   }
   return defaultOwner;
+}
+
+int MinefieldRadius(int32_t units) {
+  if (units <= 0) return 0;
+  int r = static_cast<int>(std::sqrt(static_cast<double>(units)));
+  // Keep r*r <= units < (r+1)*(r+1) exactly, whatever the rounding of the root.
+  while (int64_t{r} * r > units) --r;
+  while (int64_t{r + 1} * (r + 1) <= units) ++r;
+  return r;
+}
+
+float MinefieldDistance(int x, int y, const MinefieldRecord& field) {
+  const auto dx = static_cast<float>(x - int{field.X});
+  const auto dy = static_cast<float>(y - int{field.Y});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) {
+  Layer who;
+  who.Number = layer;
+  who.IsBase = isBase;
+  int k = 0;
+  try {
+    // 1. The layer.
+    if (!isBase) {
+      if (layer < 1 || layer > run.MaxShips || layer > kShipSlots) return;
+      who.Ship = run.CurrentShip;
+      who.Owner = who.Ship.Owner;
+      who.Name = FieldText(who.Ship.Name);
+      if (!ConfirmAction(run, kConfirmLayMines, who.Owner, layer, n, t, web, who.Name)) return;
+      who.FriendlyCode = FieldText(who.Ship.FriendlyCode);
+    } else {
+      if (layer < 1 || layer > kPlanets) return;
+      PlanetRecord planet;
+      ReadPlanet(run, layer, planet);
+      ReadBase(run, layer, who.Base);
+      who.Owner = who.Base.Owner;
+      who.Name = PlanetName(run, layer);
+      who.FriendlyCode = FieldText(planet.FriendlyCode);
+    }
+    // 2. A named field; the mines then take the identity the friendly code asks for.
+    int named = 0;
+    if (t > kNamedFieldBase) {
+      named = t - kNamedFieldBase;
+      t = MineIdentity(who.FriendlyCode, who.Owner);
+    }
+    // 3. Position and units. A count of 0 (or below: a player's word) means all.
+    int32_t u = 0;
+    if (!isBase) {
+      const ShipEntry& entry = run.World.ShipTable[layer];
+      who.X = entry.X;
+      who.Y = entry.Y;
+      if (who.Ship.TorpedoLaunchers < 1 || who.Ship.TorpedoType < 1 || who.Ship.TorpedoType > 10) return;
+      who.TorpedoType = who.Ship.TorpedoType;
+      n = MineDropCount(who.FriendlyCode, n);
+      if (n <= 0 || n > who.Ship.Ammunition) n = who.Ship.Ammunition;
+      who.Ship.Ammunition = CheckedWord(int64_t{who.Ship.Ammunition} - n);
+      u = CheckedLong(int64_t{n} * who.TorpedoType * who.TorpedoType);
+    } else {
+      const PlanetEntry& entry = run.World.PlanetTable[layer];
+      who.X = entry.X;
+      who.Y = entry.Y;
+      n = MineDropCount(who.FriendlyCode, n);
+      int64_t worth = 0;
+      for (int type = 1; type <= 10; ++type) worth += int64_t{who.Base.Torpedoes[type - 1]} * type * type;
+      const int64_t most = worth / 100;
+      if (n <= 0 || n > most) n = static_cast<int>(std::max<int64_t>(most, 0));
+      u = CheckedLong(int64_t{n} * 100);
+    }
+    // 4. Nothing to lay.
+    if (u <= 0) return;
+    // 5. Robots lay four times the mines.
+    if (RaceOf(run, who.Owner) == kRobots) u = CheckedLong(int64_t{u} * 4);
+    // 6. Web mines only where the race and the host allow them.
+    web = (RaceOf(run, who.Owner) == kCrystals && WebMinesAllowed(run) && web > 0) ? 1 : 0;
+    // 7. Whose field it becomes.
+    const int owner = (t >= 1 && t <= kPlayers) ? t : who.Owner;
+    // 9. The field.
+    k = ChooseMinefield(run, who, named, owner, web);
+    if (k == 0) return;
+    // 10. Lay; a fault here undoes the field in memory and writes nothing more.
+    try {
+      LayInto(run, who, k, u, owner, web);
+    } catch (const Fault& fault) {
+      try {
+        ReadMinefield(run, k, run.World.Minefields[k]);
+      } catch (const Fault&) {
+        // The entry stays as it was changed: the file cannot tell what it held.
+      }
+      ReportError(run, kErrorLayMinefield, fault.Code, k, layer, isBase ? 1 : 0);
+    }
+  } catch (const Fault& fault) {
+    ReportError(run, kErrorLayMines, fault.Code, isBase ? 0 : layer, isBase ? layer : 0, who.Owner);
+  }
 }
 
 }  // namespace ox

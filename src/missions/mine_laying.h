@@ -8,6 +8,7 @@
 namespace ox {
 
 struct RunState;
+struct MinefieldRecord;
 
 // How many of count torpedoes a friendly code lays: "MD0" 100, "MD1".."MD9" ten times
 // the digit, "MDH" half, "MDQ" a quarter, anything else all; never more than count.
@@ -16,5 +17,18 @@ int MineDropCount(const std::string& friendlyCode, int count);
 // Whose minefield a friendly code asks for: "MI1".."MI9" players 1..9, "MIA" 10,
 // "MIB" 11; anything else the default owner.
 int MineIdentity(const std::string& friendlyCode, int defaultOwner);
+
+// Lays mines from a ship (layer = ship number; works on run.CurrentShip, asks for
+// confirmation in step-by-step mode) or from a starbase (layer = planet number, isBase).
+// n: the torpedoes to use (ship) or hundreds of mine units (base), 0 = all; t: 1..11 the
+// race whose identity the mines take, above 20 the minefield t - 20 to lay into; web > 0
+// asks for web mines. The owner gets a report with tag "m0" and the field number.
+// Faults in the write step are error kind 20, others kind 3.
+void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase);
+
+// The radius of a minefield: the square root of its units, rounded down (0 for none).
+int MinefieldRadius(int32_t units);
+// The distance from (x, y) to the centre of a minefield, in single precision.
+float MinefieldDistance(int x, int y, const MinefieldRecord& field);
 
 }  // namespace ox
