@@ -14,7 +14,14 @@ constexpr int kHappyStarbasePlanets = 146;
 constexpr int kAllowWebMines = 152;
 constexpr int kLongScanRangeOffset = 156;
 constexpr int kMaxMinefieldRadius = 168;
+constexpr int kMineScanRange = 182;
+constexpr int kFighterSweepRate = 190;
+constexpr int kFighterSweepsWeb = 192;
+constexpr int kBeamSweepRate = 194;
+constexpr int kBeamSweepRateWeb = 196;
 constexpr int kStarbaseHappinessBonus = 198;
+constexpr int kBeamSweepRange = 206;
+constexpr int kBeamSweepRangeWeb = 208;
 constexpr int kAllowScienceMissions = 210;
 constexpr int kAllowHyperWarps = 290;
 constexpr int kAllowChunneling = 308;
@@ -53,5 +60,13 @@ bool ColoniesBuildFighters(const RunState& run) { return HostConfigWord(run, kCo
 bool RobotsBuildFighters(const RunState& run) { return HostConfigWord(run, kRobotsBuildFighters) > 0; }
 bool WebMinesAllowed(const RunState& run) { return HostConfigWord(run, kAllowWebMines) > 0; }
 int16_t MaxMinefieldRadius(const RunState& run) { return HostConfigWord(run, kMaxMinefieldRadius); }
+
+int16_t MinefieldScanRange(const RunState& run) { return HostConfigWord(run, kMineScanRange); }
+int16_t MinesSweptPerFighter(const RunState& run) { return HostConfigWord(run, kFighterSweepRate); }
+bool FightersSweepWebMines(const RunState& run) { return HostConfigWord(run, kFighterSweepsWeb) > 0; }
+int16_t MinesSweptPerBeam(const RunState& run) { return HostConfigWord(run, kBeamSweepRate); }
+int16_t WebMinesSweptPerBeam(const RunState& run) { return HostConfigWord(run, kBeamSweepRateWeb); }
+int16_t MineSweepRange(const RunState& run) { return HostConfigWord(run, kBeamSweepRange); }
+int16_t WebMineSweepRange(const RunState& run) { return HostConfigWord(run, kBeamSweepRangeWeb); }
 
 }  // namespace ox

@@ -40,4 +40,15 @@ bool WebMinesAllowed(const RunState& run);
 // The largest minefield radius in light years: a field holds at most its square in units.
 int16_t MaxMinefieldRadius(const RunState& run);
 
+// Sweeping: the range within which ships and bases look at minefields, the units a
+// fighter sweeps, whether fighters sweep web mines (> 0), the units a beam sweeps per
+// beam type squared (normal and web) and the beams' sweep range (normal and web).
+int16_t MinefieldScanRange(const RunState& run);
+int16_t MinesSweptPerFighter(const RunState& run);
+bool FightersSweepWebMines(const RunState& run);
+int16_t MinesSweptPerBeam(const RunState& run);
+int16_t WebMinesSweptPerBeam(const RunState& run);
+int16_t MineSweepRange(const RunState& run);
+int16_t WebMineSweepRange(const RunState& run);
+
 }  // namespace ox

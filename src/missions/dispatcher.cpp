@@ -16,6 +16,7 @@
 #include "missions/laser_drill.h"
 #include "missions/maintenance.h"
 #include "missions/mine_laying.h"
+#include "missions/mine_sweeping.h"
 #include "platform/fault.h"
 
 namespace ox {
@@ -101,7 +102,8 @@ void CarryOutMission(RunState& run, int s, int q) {
     case 2: LayMinefield(run, s, I, T, 1, false); break;
     case 16: LayMinefield(run, s, I, T + 20, 0, false); break;  // T names the field
     case 17: LayMinefield(run, s, I, T + 20, 1, false); break;
-    // 3, 20: scooping and sweeping (ScoopAndSweep) is called here once it is built.
+    case 3: ScoopAndSweep(run, s, I, T, 0, false); break;
+    case 20: ScoopAndSweep(run, s, I, T, 1, false); break;
     case 5:
       BeamCargo(run, kBeamDownCredits, s, I, T);
       break;

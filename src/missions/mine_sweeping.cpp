@@ -1,0 +1,274 @@
+#include "missions/mine_sweeping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/alliances.h"
+#include "core/host_config.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/run_state.h"
+#include "core/texts.h"
+#include "formats/numbers.h"
+#include "missions/confirm.h"
+#include "missions/mine_laying.h"
+#include "platform/fault.h"
+
+namespace ox {
+namespace {
+
+constexpr int kErrorScoopMines = 4;
+constexpr int kErrorSweepMines = 5;
+constexpr int kErrorScoopMinefield = 21;
+constexpr int kErrorSweepMinefield = 22;
+constexpr int kTextBaseFiresBeams = 46;  // console text
+constexpr int kRobots = 9;               // scoop a quarter of the units back
+constexpr int kColonies = 11;            // fighters sweep mines
+constexpr int kFighterReach = 100;       // light years
+constexpr int kMaxBaseBeams = 20;
+constexpr const char* kLineEnd = "\r\n";
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string WithoutTrailingBlanks(const std::string& s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+int RaceOf(const RunState& run, int player) {
+  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
+}
+
+int SquareRootFloor(double v) { return v > 0 ? static_cast<int>(std::floor(std::sqrt(v))) : 0; }
+
+// The ship or starbase at work and what it works with.
+struct Actor {
+  int Number = 0;
+  bool IsBase = false;
+  bool Sweep = false;
+  int16_t X = 0;
+  int16_t Y = 0;
+  int Owner = 0;
+  int BeamType = 0;
+  int BeamCount = 0;
+  std::string Name;
+  std::string FriendlyCode;
+  ShipRecord Ship;   // a copy of the current ship record
+  HullSpec Hull;
+  BaseRecord Base;
+  int Wanted = 0;    // I: the most torpedoes still to make (scoop), the race (sweep)
+};
+
+void SetUnits(MinefieldRecord& field, int64_t units) {
+  if (units <= 0) {
+    ClearMinefieldRecord(field);
+  } else {
+    field.Units = CheckedLong(units);
+  }
+}
+
+int32_t BeamSweepUnits(RunState& run, const Actor& a, int beams, bool web) {
+  const int64_t perBeam = web ? WebMinesSweptPerBeam(run) : MinesSweptPerBeam(run);
+  return CheckedLong(int64_t{a.BeamType} * a.BeamType * beams * perBeam);
+}
+
+// Step 3: a field of the actor's owner. Returns the report.
+std::string OwnField(RunState& run, Actor& a, int k, float d) {
+  MinefieldRecord& field = run.World.Minefields[k];
+  const bool web = field.Kind != 0;
+  const int radius = MinefieldRadius(field.Units);
+  // 1.-3. What the beams can scoop, what is wanted, what the field holds.
+  int64_t can = BeamSweepUnits(run, a, a.BeamCount, web);
+  int64_t wanted = 0;
+  const int shipType = a.Ship.TorpedoType;
+  if (!a.IsBase) {
+    const ShipRecord& s = a.Ship;
+    const int64_t free = int64_t{a.Hull.Cargo} - s.Colonists - s.Supplies - s.Molybdenum - s.Duranium - s.Tritanium -
+                         s.Ammunition;
+    a.Wanted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(a.Wanted, free)));
+    wanted = int64_t{a.Wanted} * shipType * shipType;
+  } else {
+    const int tech = a.Base.TorpedoTech;
+    wanted = a.Wanted > 0 ? int64_t{a.Wanted} * tech * tech : can;
+  }
+  int64_t amount = std::max<int64_t>(0, std::min({can, wanted, int64_t{field.Units}}));
+
+  // 4. The report.
+  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
+  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
+  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kLineEnd;
+  // 5. Outside the field.
+  if (static_cast<float>(radius) < d) {
+    report += PlayerText(run, 734) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
+              PlayerText(run, 735);
+    return report;
+  }
+  // 6. Inside; only the scoop mission of a ship with launchers (or a base) scoops.
+  report += PlayerText(run, 736);
+  const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= 10);
+  if (a.Sweep || !canScoop) return report;
+  // 7. Scoop.
+  SetUnits(field, int64_t{field.Units} - amount);
+  report += PlayerText(run, 737) + SignedText(amount) + PlayerText(run, 738);
+  if (RaceOf(run, a.Owner) == kRobots) amount /= 4;
+  int64_t built = 0;
+  if (!a.IsBase) {
+    built = amount / (shipType * shipType);
+    a.Ship.Ammunition = CheckedWord(a.Ship.Ammunition + built);
+    a.Wanted = static_cast<int>(a.Wanted - built);
+  } else {
+    for (int type = std::min<int>(a.Base.TorpedoTech, 10); type >= 1 && amount > 0; --type) {
+      const int64_t m = amount / (type * type);
+      a.Base.Torpedoes[type - 1] = CheckedWord(a.Base.Torpedoes[type - 1] + m);
+      built += m;
+      amount -= m * type * type;
+    }
+  }
+  // Text 740 ends in a blank of its own (the ammunition reports share it).
+  std::string count = SignedText(built);
+  if (!count.empty() && count[0] == ' ') count.erase(0, 1);
+  report += PlayerText(run, 740) + count + PlayerText(run, 741);
+  // 8. Write.
+  WriteMinefield(run, k, field);
+  return report;
+}
+
+// Step 4: a field of another owner. Returns the report.
+std::string ForeignField(RunState& run, Actor& a, int k, float d) {
+  MinefieldRecord& field = run.World.Minefields[k];
+  const bool web = field.Kind != 0;
+  const int radius = MinefieldRadius(field.Units);
+  // 1. The report.
+  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
+  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
+  report += PlayerText(run, 711) + Upper(RaceName(run, field.Owner, 3)) + kLineEnd + PlayerText(run, 712);
+  if (static_cast<float>(radius) < d) {
+    report += PlayerText(run, 713) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
+              PlayerText(run, 714);
+  } else {
+    report += PlayerText(run, 715);
+  }
+  report += PlayerText(run, 716) + SignedText(field.Units) + PlayerText(run, 717);
+  report += PlayerText(run, 718) + SignedText(k) + kLineEnd;
+  report += PlayerText(run, 719) + SignedText(radius) + PlayerText(run, 720);
+  // 2.-4. Allied fields, fields of another race than the one asked for, and "NSW".
+  if (IsAlly(run, a.Owner, field.Owner)) return report;
+  if (a.Sweep && a.Wanted > 0 && field.Owner != a.Wanted) return report;
+  if (!a.Sweep && WithoutTrailingBlanks(a.FriendlyCode) == "NSW") return report;
+  // 5. Fighters of race 11.
+  int fighters = 0;
+  if (RaceOf(run, a.Owner) == kColonies) {
+    if (!a.IsBase && a.Ship.FighterBays > 0) fighters = a.Ship.Ammunition;
+    if (a.IsBase) fighters = a.Base.Fighters;
+  }
+  fighters = std::max(fighters, 0);
+  int beams = a.BeamCount;
+  // 6. Range: beams reach s beyond the field's edge, fighters 100 light years.
+  const int range = web ? WebMineSweepRange(run) : MineSweepRange(run);
+  if (d > static_cast<float>(range + radius)) {
+    if (d <= static_cast<float>(kFighterReach) && fighters > 0 && (!web || FightersSweepWebMines(run))) {
+      beams = 0;
+    } else {
+      if (a.BeamCount == 0) {
+        report += PlayerText(run, 721);
+      } else {
+        report += PlayerText(run, 722) +
+                  SignedText(static_cast<long long>(d - static_cast<float>(radius) - static_cast<float>(range))) + " " +
+                  PlayerText(run, 723);
+      }
+      return report;
+    }
+  }
+  // 7. Sweep.
+  if (beams > 0) report += a.IsBase ? ConsoleText(run, kTextBaseFiresBeams) : PlayerText(run, 724);
+  const int64_t byFighters = int64_t{MinesSweptPerFighter(run)} * fighters;
+  if (fighters > 0) report += PlayerText(run, 726) + SignedText(byFighters) + PlayerText(run, 727);
+  int64_t swept = int64_t{BeamSweepUnits(run, a, beams, web)} + byFighters;
+  swept = std::max<int64_t>(0, std::min<int64_t>(CheckedLong(swept), field.Units));
+  SetUnits(field, int64_t{field.Units} - swept);
+  report += SignedText(swept) + PlayerText(run, 725) + SignedText(field.Units) + PlayerText(run, 728);
+  // 8. Write.
+  WriteMinefield(run, k, field);
+  return report;
+}
+
+}  // namespace
+
+void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase) {
+  Actor a;
+  a.Number = actor;
+  a.IsBase = isBase;
+  a.Sweep = sweep != 0;
+  a.Wanted = i;
+  try {
+    // 1. The actor.
+    if (!isBase) {
+      if (actor < 1 || actor > run.MaxShips || actor > kShipSlots) return;
+      a.Ship = run.CurrentShip;
+      a.Owner = a.Ship.Owner;
+      a.Name = FieldText(a.Ship.Name);
+      if (!ConfirmAction(run, kConfirmScoopSweep, a.Owner, actor, i, t, sweep, a.Name)) return;
+      ReadHullSpec(run, a.Ship.HullType, a.Hull);
+      a.X = run.World.ShipTable[actor].X;
+      a.Y = run.World.ShipTable[actor].Y;
+      a.BeamType = a.Ship.BeamType;
+      a.BeamCount = a.Ship.BeamCount;
+      a.FriendlyCode = FieldText(a.Ship.FriendlyCode);
+    } else {
+      if (actor < 1 || actor > kPlanets || run.Once.BaseSwept[actor]) return;
+      PlanetRecord planet;
+      ReadPlanet(run, actor, planet);
+      ReadBase(run, actor, a.Base);
+      a.X = run.World.PlanetTable[actor].X;
+      a.Y = run.World.PlanetTable[actor].Y;
+      a.Owner = a.Base.Owner;
+      a.Name = PlanetName(run, actor);
+      a.FriendlyCode = FieldText(planet.FriendlyCode);
+      a.BeamType = std::max(SquareRootFloor(planet.DefensePosts / 2.0), int{a.Base.BeamTech});
+      a.BeamCount = std::min(SquareRootFloor((int{a.Base.DefensePosts} + planet.DefensePosts) / 3.0), kMaxBaseBeams);
+    }
+    // 2. Every field in scan range, or the one field asked for.
+    const int first = (t >= 1 && t <= kMinefields) ? t : 1;
+    const int last = (t >= 1 && t <= kMinefields) ? t : kMinefields;
+    const float scanRange = static_cast<float>(MinefieldScanRange(run));
+    for (int k = first; k <= last; ++k) {
+      const MinefieldRecord& field = run.World.Minefields[k];
+      if (field.Owner <= 0 || field.Units <= 0) continue;
+      const float d = MinefieldDistance(a.X, a.Y, field);
+      if (d > scanRange) continue;
+      std::string report;
+      try {
+        report = field.Owner == a.Owner ? OwnField(run, a, k, d) : ForeignField(run, a, k, d);
+      } catch (const Fault& fault) {
+        // The field is undone in memory; the actor is not written and nothing more is
+        // done, so no field loses mines that its actor would not be paid for.
+        try {
+          ReadMinefield(run, k, run.World.Minefields[k]);
+        } catch (const Fault&) {
+        }
+        ReportError(run, a.Sweep ? kErrorSweepMinefield : kErrorScoopMinefield, fault.Code, k, actor, isBase ? 1 : 0);
+        return;
+      }
+      // 5. The report of the field.
+      QueueMessage(run, a.Owner, "m0", k, report);
+    }
+    // 6. The actor.
+    if (isBase) {
+      WriteBase(run, actor, a.Base);
+      run.Once.BaseSwept[actor] = true;
+    } else {
+      WriteShip(run, actor, a.Ship);
+      run.CurrentShip = a.Ship;
+    }
+  } catch (const Fault& fault) {
+    ReportError(run, a.Sweep ? kErrorSweepMines : kErrorScoopMines, fault.Code, isBase ? 0 : actor,
+                isBase ? actor : 0, a.Owner);
+  }
+}
+
+}  // namespace ox
