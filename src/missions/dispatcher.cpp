@@ -44,8 +44,8 @@ int OwnerRace(const RunState& run, int owner) {
   return run.World.PlayerRace[owner];
 }
 
-// The "Runs when" column of the mission table. Mission 12 (by race) and mission 22
-// (a planet at the ship) are decided where they are carried out.
+}  // namespace
+
 bool MissionSwitchOn(const RunState& run, int q, int owner) {
   const ConfigBlock& c = run.Config;
   switch (q) {
@@ -73,6 +73,8 @@ bool MissionSwitchOn(const RunState& run, int q, int owner) {
     default: return false;
   }
 }
+
+namespace {
 
 // Missions 9 and 11 go back to the host as its own mission 9 (1 under HOST.SRACE).
 void HandOverToHost(RunState& run, int s) {

@@ -21,6 +21,11 @@ void RunMissionPass(RunState& run, int pass);
 // for a q outside 0..26.
 int MissionPass(int q);
 
+// The "Runs when" column of the mission table for a ship of player owner; mission 12
+// (by race, FighterBuildCost) and mission 22 (Drill, a planet at the ship) are decided
+// further where they are carried out. False for 10 and a q outside 0..26.
+bool MissionSwitchOn(const RunState& run, int q, int owner);
+
 // What one fighter costs when a ship builds fighters from a planet (mission 12).
 struct FighterUnitCost {
   int16_t Tritanium = 0;
