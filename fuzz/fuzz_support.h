@@ -5,9 +5,11 @@
 #pragma once
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +35,31 @@ inline void SilenceStdout() {
 
 // A fresh folder in memory (/dev/shm, else the temporary folder), removed again when
 // the process ends normally (a crashing input leaves it for a look, and so does every
-// run with OX_FUZZ_KEEP set: the folder is named on standard error).
+// run with OX_FUZZ_KEEP set: the folder is named on standard error). The folder's name
+// carries the process id: a process that ended without its exit handlers (libFuzzer's
+// -fork children are often stopped that way) has its folders removed by the next one.
+inline void RemoveFoldersOfEndedProcesses(const std::filesystem::path& base) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("oxfuzz-", 0) != 0) continue;
+    const size_t pidEnd = name.rfind('-');
+    const size_t pidStart = name.rfind('-', pidEnd - 1);
+    if (pidEnd == std::string::npos || pidStart == std::string::npos || pidStart + 1 >= pidEnd) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.substr(pidStart + 1, pidEnd - pidStart - 1).c_str()));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
 inline std::string MakeScratchFolder(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path base =
       std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  std::string tmpl = (base / ("oxfuzz-" + name + "-XXXXXX")).string();
+  const bool keep = std::getenv("OX_FUZZ_KEEP") != nullptr;
+  if (!keep) RemoveFoldersOfEndedProcesses(base);
+  std::string tmpl = (base / ("oxfuzz-" + name + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-  if (std::getenv("OX_FUZZ_KEEP") != nullptr) {
+  if (keep) {
     std::fprintf(stderr, "oxfuzz: scratch folder %s\n", tmpl.c_str());
     return tmpl;
   }
