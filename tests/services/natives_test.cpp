@@ -748,7 +748,8 @@ TEST(NativeServices, AFaultEndsTheServiceAndIsLogged) {
     switch (c.Which) {
       case kHelp:
         Quietly(g.Run, GiveNativeHelp);
-        want.Megacredits += 1800;
+        // (Only a planet that was written has its funds raised; the overflow case has none.)
+        if (c.PlanetWritten) want.Megacredits += 1800;
         break;
       case kJoin:
         Quietly(g.Run, JoinNativesToColonists);
