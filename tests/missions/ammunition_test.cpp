@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "missions/cargo_fixture.h"
+#include "missions/dispatcher.h"
 
 namespace ox {
 namespace {
@@ -269,6 +270,40 @@ TEST(BuildAmmunitionTest, AUnitOfNoCargoIsAFault) {
     EXPECT_TRUE(Messages(g.Folder).empty());
     EXPECT_EQ(ErrorLines(g.Folder), std::vector<std::string>{"Error 11 in [BUILD FIGHTERS/TORPS] Ship 12"});
     EXPECT_EQ(run.ErrorCount, 1);
+  }
+}
+
+TEST(BuildAmmunitionTest, TheDispatcherPassesCostAndLimit) {
+  // Pass 3: mission 20 + 0 builds torpedoes from the cargo up to I; mission 20 + 12 of a
+  // race-9 carrier, with the host letting robots build fighters, at 3 Tr, 2 Mo, 5 Su.
+  struct Case {
+    ShipRecord Ship;
+    int Mission, I;
+    int Ammunition, Tritanium, Molybdenum, PlanetSupplies;
+  };
+  const Case cases[] = {
+      {TorpedoShip(3), 20, 4, 4, 36, 36, 333},
+      {Carrier(9, "abc"), 32, 0, 13, 10, 10, 318},
+  };
+  for (const Case& c : cases) {
+    ShipRecord ship = c.Ship;
+    ship.Mission = static_cast<int16_t>(c.Mission);
+    ship.InterceptTarget = static_cast<int16_t>(c.I);
+    AmmunitionGame g;
+    WriteAmmunitionGame(g, ship, Planet(ship.Owner, "abc"));
+    PutWordAt(g.Folder.File("HCONFIG.HST"), 136, 1);
+    RunState run = LoadRun(g.Folder, kShip);
+    run.Config.ExtendedMissions = 1;
+    run.Config.ExtendedMissionsStartAt = 20;
+    run.Config.BuildTorpedoes = 1;
+    ::testing::internal::CaptureStdout();
+    RunMissionPass(run, 3);
+    ::testing::internal::GetCapturedStdout();
+    const ShipRecord after = GetShip(g.Folder, kShip);
+    EXPECT_EQ(after.Ammunition, c.Ammunition) << c.Mission;
+    EXPECT_EQ(after.Tritanium, c.Tritanium) << c.Mission;
+    EXPECT_EQ(after.Molybdenum, c.Molybdenum) << c.Mission;
+    EXPECT_EQ(GetPlanet(g.Folder, kPlanet).Supplies, c.PlanetSupplies) << c.Mission;
   }
 }
 

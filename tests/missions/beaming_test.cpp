@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "missions/cargo_fixture.h"
+#include "missions/dispatcher.h"
 
 namespace ox {
 namespace {
@@ -459,6 +460,43 @@ TEST(TransferCargoTest, FaultsWriteNeitherRecord) {
     EXPECT_EQ(run.CurrentShip.Ammunition, 1000);
     EXPECT_EQ(ErrorLines(g.Folder), std::vector<std::string>{"Error 6 in [TRANSFER CARGO] Type 1 Ship 12 to Ship 15"});
   }
+}
+
+TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
+  // Mission 20 + 15 (beam up multiple, I = 1) runs in pass 3; mission 20 + 18 (transfer
+  // crew, I the target, T the most crew) in pass 2, as transfer kind 9.
+  ShipRecord ship = ActingShip();
+  ship.Mission = 35;
+  ship.InterceptTarget = 1;
+  TransferGame g;
+  WriteTransferGame(g, ship, TargetShip(), nullptr);
+  PutPlanet(g.Folder, kPlanet, Planet(kShipOwner, "abc"));
+  RunState run = LoadRun(g.Folder, kShip);
+  run.Config.ExtendedMissions = 1;
+  run.Config.ExtendedMissionsStartAt = 20;
+  run.Config.BeamUpMultiple = 1;
+  run.Config.TransferCrew = 1;
+  ::testing::internal::CaptureStdout();
+  RunMissionPass(run, 2);  // not a pass of mission 15
+  RunMissionPass(run, 3);
+  ShipRecord after = GetShip(g.Folder, kShip);
+  EXPECT_EQ(after.Tritanium, ship.Tritanium + 1);
+  EXPECT_EQ(after.Duranium, ship.Duranium + 1);
+  EXPECT_EQ(after.Molybdenum, ship.Molybdenum + 1);
+  EXPECT_EQ(after.Supplies, ship.Supplies + 1);
+  EXPECT_EQ(Messages(g.Folder).size(), 1u);
+
+  after.Mission = 38;
+  after.InterceptTarget = kTarget;
+  after.TowTarget = 5;
+  PutShip(g.Folder, kShip, after);
+  run.World.ShipTable[kShip].Mission = 38;
+  RunMissionPass(run, 3);  // not a pass of mission 18
+  RunMissionPass(run, 2);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(GetShip(g.Folder, kShip).Crew, ship.Crew - 5);
+  EXPECT_EQ(GetShip(g.Folder, kTarget).Crew, TargetShip().Crew + 5);
+  EXPECT_TRUE(ErrorLines(g.Folder).empty());
 }
 
 }  // namespace
