@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "missions/dispatcher.h"
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
 #include "reports/score_report.h"
@@ -149,12 +150,14 @@ void RunPhaseOne(RunState& run) {
   RemoteShips(run, 1);  // the ships lent last turn go back to their owners
   if (HappyStarbasePlanetsOn(run)) HappyStarbasePlanets(run);
   BaseSelfRepair(run);
+  const bool missions = run.Config.ExtendedMissions > 0;
   for (int step = 6; step <= 8; ++step) RunCommandStep(run, step, hostMessages);
-  // Extended missions, passes 1 to 3.
+  if (missions)
+    for (int pass = 1; pass <= 3; ++pass) RunMissionPass(run, pass);
   RunCommandStep(run, 9, hostMessages);
-  // Extended missions, pass 4: ships scoop mines.
+  if (missions) RunMissionPass(run, 4);  // ships scoop mines
   RunCommandStep(run, 10, hostMessages);
-  // Extended missions, pass 5: ships sweep mines.
+  if (missions) RunMissionPass(run, 5);  // ships sweep mines
   // The clean-up is a fault boundary of its own: an index it cannot compact (the host's
   // count is negative) stays as it is, is logged as message 0 of the command processor,
   // and the rest of the phase still runs.
@@ -194,7 +197,9 @@ void RunPhaseThree(RunState& run) {
 void RunPhaseServices(RunState& run) {
   switch (run.Phase) {
     case 1: RunPhaseOne(run); break;
-    case 2: break;
+    case 2:
+      if (run.Config.ExtendedMissions > 0) RunMissionPass(run, 6);
+      break;
     case 3: RunPhaseThree(run); break;
     default: break;  // a state file beyond 3 runs no service
   }

@@ -175,9 +175,10 @@ TEST(UniversePass, ShowsAMarkForEveryFifteenSlots) {
   }
 }
 
-// Writes an ORBITAX.HST with Allies set as given.
+// Writes an ORBITAX.HST with Allies set as given (and no extended missions, which would
+// take over the ships' host missions).
 void WriteConfigWithAllies(const TempFolder& t, int allies) {
-  ConfigBlock c = NewConfig();
+  ConfigBlock c = ConfigWithoutMissions();
   c.Allies = static_cast<int16_t>(allies);
   WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(c));
 }
@@ -246,6 +247,7 @@ TEST(UniversePass, LeavesFriendlyCodesAloneWhenAlliesIsOn) {
 // The game's players must play their own races (no HOST.SRACE race table).
 void ExpectATurnChangesOnlyWhatItMeansTo(const TempFolder& t) {
   WithoutHappyStarbasePlanets(t);
+  WithoutExtendedMissions(t);
   const auto before = Snapshot(t.Path);
   for (int phase = 1; phase <= 3; ++phase) {
     const auto r = RunOrbitaxOn(t.Path);
@@ -302,12 +304,12 @@ void ExpectATurnChangesOnlyWhatItMeansTo(const TempFolder& t) {
   for (const auto& entry : after) {
     const std::string& name = entry.first;
     if (before.count(name)) continue;
-    EXPECT_TRUE(name == "ORBITAX.HST" || name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" ||
+    EXPECT_TRUE(name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" ||
                 name == "XTERNCMD.EXT" || name == "LANG.PLN")
         << "new file " << name;
   }
   EXPECT_EQ(after.count("ORBITAX.TMP"), 0u);
-  EXPECT_EQ(after.at("ORBITAX.HST"), EncodeConfig(NewConfig()));
+  EXPECT_EQ(after.at("ORBITAX.HST"), EncodeConfig(ConfigWithoutMissions()));
   EXPECT_EQ(after.at("OLDORBIX.HST"), after.at("ORBITAX.HST"));
   EXPECT_EQ(after.at("REMOTE2.HST"), std::vector<uint8_t>(3996, 0));
   EXPECT_EQ(CrLfLines(ReadText(t.File("ORBIXERR.LOG"))).size(), 5u) << ReadText(t.File("ORBIXERR.LOG"));
@@ -521,7 +523,7 @@ TEST(PhaseThree, SendsTheTurnReportsToTakingPartPlayersUnderTheirSwitches) {
     WriteGameFolder(t.Path, g);
     WithoutHappyStarbasePlanets(t);
     std::filesystem::copy_file(std::string(OX_BINARY_DIR) + "/data/LANG.PLN", t.File("LANG.PLN"));
-    ConfigBlock config = NewConfig();
+    ConfigBlock config = ConfigWithoutMissions();
     const int16_t on = c.SwitchesOn ? 1 : 0;
     config.AlternativeScore = config.AlliancesMessage = config.StarfleetSummaryMessage = config.BuildQueueMessage = on;
     WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(config));
@@ -583,6 +585,68 @@ TEST(PhaseThree, ExplorationMapsAndRemoteShipsRunWhenSwitchedOn) {
     EXPECT_EQ(ReportsFor(t.Path, "<<< Remote Ships >>>").empty(), !on);
     EXPECT_EQ(ReadText(t.File("ORBIXERR.LOG")).find("\r\nError "), std::string::npos)
         << ReadText(t.File("ORBIXERR.LOG"));
+  }
+}
+
+}  // namespace
+}  // namespace ox
+
+namespace ox {
+namespace {
+
+using namespace ox::testing;
+
+// The host's mine laying of a ship is taken over in phase 1: the ship comes out with the
+// extended mine-laying mission, its torpedoes are in a new minefield of its owner, and
+// the owner has the minefield report.
+TEST(PhaseOne, TheMissionPassesTakeOverHostMineLaying) {
+  for (const bool missionsOn : {true, false}) {
+    TempFolder t;
+    GameSpec g;
+    g.Seed = 8;
+    g.Planets = 20;
+    g.Ships = 4;
+    g.Minefields = 0;
+    g.ActivePlayers = {4};
+    g.CommandMessages = false;
+    g.PlayerMessages = false;
+    WriteGameFolder(t.Path, g);
+    WithoutHappyStarbasePlanets(t);
+    std::filesystem::copy_file(std::string(OX_BINARY_DIR) + "/data/LANG.PLN", t.File("LANG.PLN"));
+    ConfigBlock config = NewConfig();
+    config.ExtendedMissions = missionsOn ? 1 : 0;
+    WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(config));
+    // Ship 1: host mission 3 (lay mines), 20 torpedoes of type 5 in two launchers.
+    std::vector<uint8_t> ships = ReadBytes(t.File("SHIP.HST"));
+    uint8_t* s = ships.data() + 2;
+    std::copy_n("abc", 3, s + 4);
+    PutWord(s + 27, 5);   // torpedo type
+    PutWord(s + 29, 20);  // torpedoes
+    PutWord(s + 31, 2);   // launchers
+    PutWord(s + 33, 3);   // the host's mine-laying mission
+    WriteBytes(t.File("SHIP.HST"), ships);
+    const auto r = RunOrbitaxOn(t.Path);
+    ASSERT_EQ(r.Status, 0) << r.Output;
+    const std::vector<uint8_t> after = ReadBytes(t.File("SHIP.HST"));
+    const std::vector<uint8_t> mines = ReadBytes(t.File("MINES.HST"));
+    const uint8_t* field = mines.data();
+    if (missionsOn) {
+      EXPECT_NE(r.Output.find("   Extended missions (1/6): prioritary missions..."), std::string::npos);
+      EXPECT_EQ(GetWord(after.data() + 2 + 33), config.ExtendedMissionsStartAt + 1);
+      EXPECT_EQ(GetWord(after.data() + 2 + 29), 0);  // every torpedo laid
+      EXPECT_EQ(GetWord(field + 4), 4);              // a field of the ship's owner
+      EXPECT_EQ(GetLong(field + 6), 20 * 5 * 5);     // units: torpedoes times type squared
+      EXPECT_EQ(GetWord(field), GetWord(s + 13));
+      EXPECT_EQ(GetWord(field + 2), GetWord(s + 15));
+      bool reported = false;
+      for (const auto& m : ReadQueueMessages(t.Path))
+        reported = reported || (m.Recipient == 4 && m.Text.rfind("(-m0001)", 0) == 0);
+      EXPECT_TRUE(reported);
+    } else {
+      EXPECT_EQ(r.Output.find("Extended missions"), std::string::npos);
+      EXPECT_EQ(after, ships);
+      EXPECT_EQ(GetWord(field + 4), 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "support/temp_folder.h"
 
@@ -56,6 +57,17 @@ inline void WithoutHappyStarbasePlanets(const TempFolder& t) {
   hconfig[146] = 0;
   hconfig[147] = 0;
   WriteBytes(t.File("HCONFIG.HST"), hconfig);
+}
+
+// An ORBITAX.HST with the defaults but the extended missions off: the sample games' ships
+// carry host missions (mine laying among them) that the missions would take over.
+inline ConfigBlock ConfigWithoutMissions() {
+  ConfigBlock c = NewConfig();
+  c.ExtendedMissions = 0;
+  return c;
+}
+inline void WithoutExtendedMissions(const TempFolder& t) {
+  WriteBytes(t.File("ORBITAX.HST"), EncodeConfig(ConfigWithoutMissions()));
 }
 
 inline std::string Orbitax() { return std::string(OX_BINARY_DIR) + "/orbitax"; }

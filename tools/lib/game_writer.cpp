@@ -254,13 +254,22 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     WriteWhole(dir + "GEN.HST", gen);
   }
 
-  // HCONFIG.HST: every word 1 (the host's options on), with a few real values.
+  // HCONFIG.HST: every word 1 (the host's options on), with real values where the add-on
+  // reads a number rather than a switch.
   {
     std::vector<uint8_t> hc(340, 0);
     for (int off = 0; off < 340; off += 2) PutWord(hc.data() + off, 1);
     PutWord(hc.data() + 0, 75);    // recycle rate, percent
     PutWord(hc.data() + 4, game.MinefieldsAllowed ? 1 : 0);
     PutWord(hc.data() + 198, 5);   // happiness bonus per ship
+    PutWord(hc.data() + 156, 200); // long scan range
+    PutWord(hc.data() + 168, 150); // largest minefield radius
+    PutWord(hc.data() + 182, 200); // minefield scan range
+    PutWord(hc.data() + 190, 20);  // mines swept per fighter
+    PutWord(hc.data() + 194, 4);   // mines swept per beam
+    PutWord(hc.data() + 196, 3);   // web mines swept per beam
+    PutWord(hc.data() + 206, 5);   // sweep range
+    PutWord(hc.data() + 208, 3);   // web mine sweep range
     WriteWhole(dir + "HCONFIG.HST", hc);
   }
 
