@@ -32,6 +32,7 @@ constexpr int kAllowImperialAssault = 326;
 constexpr int kRamScoopFuelPerLY = 328;
 constexpr int kAllowAdvancedRefinery = 330;
 constexpr int kAllowBioscanners = 332;
+constexpr int kDamageSpeedLimitTech = 334;
 
 bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, offset) != 0; }
 
@@ -60,6 +61,7 @@ bool ColoniesBuildFighters(const RunState& run) { return HostConfigWord(run, kCo
 bool RobotsBuildFighters(const RunState& run) { return HostConfigWord(run, kRobotsBuildFighters) > 0; }
 bool WebMinesAllowed(const RunState& run) { return HostConfigWord(run, kAllowWebMines) > 0; }
 int16_t MaxMinefieldRadius(const RunState& run) { return HostConfigWord(run, kMaxMinefieldRadius); }
+int16_t DamageLimitsWarpBelowTech(const RunState& run) { return HostConfigWord(run, kDamageSpeedLimitTech); }
 
 int16_t MinefieldScanRange(const RunState& run) { return HostConfigWord(run, kMineScanRange); }
 int16_t MinesSweptPerFighter(const RunState& run) { return HostConfigWord(run, kFighterSweepRate); }

@@ -39,6 +39,8 @@ bool RobotsBuildFighters(const RunState& run);      // race 9 builds fighters in
 bool WebMinesAllowed(const RunState& run);
 // The largest minefield radius in light years: a field holds at most its square in units.
 int16_t MaxMinefieldRadius(const RunState& run);
+// Damage also limits the warp of ships whose hull's tech level is below this word.
+int16_t DamageLimitsWarpBelowTech(const RunState& run);
 
 // Sweeping: the range within which ships and bases look at minefields, the units a
 // fighter sweeps, whether fighters sweep web mines (> 0), the units a beam sweeps per
