@@ -6,6 +6,7 @@ namespace ox {
 namespace {
 
 // Byte offsets of the words in HCONFIG.HST.
+constexpr int kRecycleRate = 0;
 constexpr int kAllowAlchemy = 6;
 constexpr int kRebelsBuildFighters = 132;
 constexpr int kColoniesBuildFighters = 134;
@@ -28,6 +29,7 @@ constexpr int kAllowChunneling = 308;
 constexpr int kAllowGloryDevice = 314;
 constexpr int kAllowAntiCloakShips = 316;
 constexpr int kAllowGamblingShips = 318;
+constexpr int kRace7TemperaturePreference = 296;
 constexpr int kAllowImperialAssault = 326;
 constexpr int kRamScoopFuelPerLY = 328;
 constexpr int kAllowAdvancedRefinery = 330;
@@ -70,5 +72,8 @@ int16_t MinesSweptPerBeam(const RunState& run) { return HostConfigWord(run, kBea
 int16_t WebMinesSweptPerBeam(const RunState& run) { return HostConfigWord(run, kBeamSweepRateWeb); }
 int16_t MineSweepRange(const RunState& run) { return HostConfigWord(run, kBeamSweepRange); }
 int16_t WebMineSweepRange(const RunState& run) { return HostConfigWord(run, kBeamSweepRangeWeb); }
+
+int16_t RecycleRate(const RunState& run) { return HostConfigWord(run, kRecycleRate); }
+bool Race7TemperaturePreferenceOn(const RunState& run) { return HostConfigWord(run, kRace7TemperaturePreference) == 1; }
 
 }  // namespace ox

@@ -53,4 +53,9 @@ int16_t WebMinesSweptPerBeam(const RunState& run);
 int16_t MineSweepRange(const RunState& run);
 int16_t WebMineSweepRange(const RunState& run);
 
+// Ownership and taxes: the share of a scrapped hull's minerals that comes back, in
+// percent, and whether race 7's liking for hot planets is in force (the word is 1).
+int16_t RecycleRate(const RunState& run);
+bool Race7TemperaturePreferenceOn(const RunState& run);
+
 }  // namespace ox
