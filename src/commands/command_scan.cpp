@@ -4,6 +4,7 @@
 
 #include "commands/allies_remote.h"
 #include "commands/message_relay.h"
+#include "commands/minefield_commands.h"
 #include "commands/race_name.h"
 #include "core/config.h"
 #include "core/log.h"
@@ -271,6 +272,11 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
       case Command::Message:
       case Command::Rumour: RelayMessage(run, messageText, keyword, argumentText, player); break;
       case Command::Remote: RemoteCommand(run, keyword, argumentText, player); break;
+      case Command::Detonate: DetonateCommand(run, keyword, argumentText, player); break;
+      case Command::BaseLay:
+      case Command::BaseLayIn:
+      case Command::BaseScoop:
+      case Command::BaseSweep: BaseMineCommand(run, keyword, argumentText, player); break;
       default: break;
     }
   } catch (const Fault& fault) {
