@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "commands/allies_remote.h"
+#include "commands/auto_tax.h"
 #include "commands/message_relay.h"
 #include "commands/minefield_commands.h"
+#include "commands/ownership.h"
 #include "commands/race_name.h"
+#include "commands/refit.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/messages.h"
@@ -272,11 +275,14 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
       case Command::Message:
       case Command::Rumour: RelayMessage(run, messageText, keyword, argumentText, player); break;
       case Command::Remote: RemoteCommand(run, keyword, argumentText, player); break;
+      case Command::Refit: RefitCommand(run, keyword, argumentText, player); break;
       case Command::Detonate: DetonateCommand(run, keyword, argumentText, player); break;
       case Command::BaseLay:
       case Command::BaseLayIn:
       case Command::BaseScoop:
       case Command::BaseSweep: BaseMineCommand(run, keyword, argumentText, player); break;
+      case Command::Give: GiveCommand(run, keyword, argumentText, player); break;
+      case Command::AutoTax: AutoTaxCommand(run, keyword, argumentText, player); break;
       default: break;
     }
   } catch (const Fault& fault) {
