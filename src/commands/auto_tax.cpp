@@ -1,0 +1,111 @@
+#include "commands/auto_tax.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "commands/command_scan.h"
+#include "core/host_config.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "core/run_state.h"
+#include "platform/fault.h"
+
+namespace ox {
+namespace {
+
+constexpr int kAutoTaxTokenLimit = 3;
+constexpr int kErrorAutoTax = 2;
+constexpr int kHappy = 1, kCalm = 2, kUnhappy = 3;
+// Ships of race 2 on this mission in orbit make the planet happier.
+constexpr int16_t kBonusMission = 9;
+constexpr int16_t kBonusMissionSrace = 1;
+constexpr int kBonusRace = 2;
+constexpr int kHotPlanetRace = 7;
+constexpr int kTenMoreNatives = 4;  // the native race that bears ten points more tax
+
+// The whole part of a tax formula's result, 0 when it is negative (or not a number).
+int16_t TaxOf(double value) {
+  if (!(value > 0)) return 0;
+  return CheckedWord(value < 1e15 ? static_cast<long long>(value) : 1LL << 50);
+}
+
+// The square root of a clan count in units of 10000 clans; a negative count is none.
+double ClanRoot(int32_t clans) { return std::sqrt(clans > 0 ? clans / 10000.0 : 0.0); }
+
+// The ships at the planet's position that give the happiness bonus.
+int BonusShipsAt(const RunState& run, int16_t x, int16_t y) {
+  const int16_t mission = run.Host.HostKind == kHostSrace ? kBonusMissionSrace : kBonusMission;
+  int k = 0;
+  for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
+    const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(s)];
+    if (ship.Owner < 1 || ship.Owner > kPlayers || ship.X != x || ship.Y != y) continue;
+    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace && ship.Mission == mission) ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
+int TargetHappiness(int level) { return 110 - 20 * level; }
+
+int16_t NativeTaxFor(const PlanetRecord& planet, int target, double bonus) {
+  double x = planet.NativeGovernment / 2.0 - ClanRoot(planet.NativeClans) -
+             (static_cast<double>(planet.Mines) + planet.Factories) / 200.0 + 5 +
+             (static_cast<double>(planet.NativeHappiness) - target) + bonus;
+  if (planet.NativeRace == kTenMoreNatives) x += 10;
+  return TaxOf(x / 0.85);
+}
+
+int16_t ColonistTaxFor(const PlanetRecord& planet, int target, double bonus, bool hotPlanetsPreferred) {
+  const double ideal = hotPlanetsPreferred ? 100 : 50;
+  const double spread = hotPlanetsPreferred ? 66 : 33;
+  const double y = 10 - ClanRoot(planet.Colonists) - std::fabs(planet.Temperature - ideal) / spread -
+                   (static_cast<double>(planet.Mines) + planet.Factories) / 300.0 +
+                   (static_cast<double>(planet.ColonistHappiness) - target) + bonus;
+  return TaxOf(y / 0.8);
+}
+
+void AutoTaxPlanets(RunState& run, int player, int level, const std::string& filter) {
+  if (player < 1 || player > kPlayers || level < kHappy || level > kUnhappy) return;
+  const int target = TargetHappiness(level);
+  const bool hot = run.World.PlayerRace[static_cast<size_t>(player)] == kHotPlanetRace && Race7TemperaturePreferenceOn(run);
+  const bool filtered = !filter.empty() && filter[0] != '*';
+  for (int p = 1; p <= kPlanets; ++p) {
+    const PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];
+    if (entry.Owner != player) continue;
+    try {
+      // 1. The planet; with a filter only the planets of that friendly code.
+      PlanetRecord planet;
+      ReadPlanet(run, p, planet);
+      if (filtered && WithoutTrailingBlanks(FieldText(planet.FriendlyCode)) != filter) continue;
+      // 2.-3. The happiness bonus of the ships in orbit (the host's word that switches
+      //       the happy starbase planets on switches this bonus on too).
+      const double bonus = HappyStarbasePlanetsOn(run)
+                               ? static_cast<double>(BonusShipsAt(run, entry.X, entry.Y)) * StarbaseHappinessBonus(run)
+                               : 0.0;
+      // 4.-5. The two taxes.
+      planet.NativeTax = NativeTaxFor(planet, target, bonus);
+      planet.ColonistTax = ColonistTaxFor(planet, target, bonus, hot);
+      // 6.
+      WritePlanet(run, p, planet);
+    } catch (const Fault& fault) {
+      ReportError(run, kErrorAutoTax, fault.Code, p, player, level);
+    }
+  }
+}
+
+void AutoTaxCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
+  const Arguments args = SplitArguments(argumentText, kAutoTaxTokenLimit);
+  const std::string word = Token(args, 1);
+  int level = 0;
+  if (word == "HAPPY" || word == "H") level = kHappy;
+  if (word == "CALM" || word == "C") level = kCalm;
+  if (word == "UNHAPPY" || word == "U") level = kUnhappy;
+  if (level == 0) {
+    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    return;
+  }
+  AutoTaxPlanets(run, player, level, WithoutTrailingBlanks(Token(args, 2)));
+}
+
+}  // namespace ox
