@@ -9,6 +9,7 @@
 #include "commands/ownership.h"
 #include "commands/race_name.h"
 #include "commands/refit.h"
+#include "commands/ship_orders.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/messages.h"
@@ -283,6 +284,9 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
       case Command::BaseSweep: BaseMineCommand(run, keyword, argumentText, player); break;
       case Command::Give: GiveCommand(run, keyword, argumentText, player); break;
       case Command::AutoTax: AutoTaxCommand(run, keyword, argumentText, player); break;
+      case Command::ExtMission: ExtMissionCommand(run, keyword, argumentText, player); break;
+      case Command::Waypoint: WaypointCommand(run, keyword, argumentText, player); break;
+      case Command::Jettison: JettisonCommand(run, keyword, argumentText, player); break;
       default: break;
     }
   } catch (const Fault& fault) {
