@@ -4,6 +4,7 @@
 
 #include "commands/allies_remote.h"
 #include "commands/auto_tax.h"
+#include "commands/base_services.h"
 #include "commands/message_relay.h"
 #include "commands/minefield_commands.h"
 #include "commands/ownership.h"
@@ -287,6 +288,9 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
       case Command::ExtMission: ExtMissionCommand(run, keyword, argumentText, player); break;
       case Command::Waypoint: WaypointCommand(run, keyword, argumentText, player); break;
       case Command::Jettison: JettisonCommand(run, keyword, argumentText, player); break;
+      case Command::Fix: FixCommand(run, keyword, argumentText, player); break;
+      case Command::Dump: DumpCommand(run, keyword, argumentText, player); break;
+      case Command::SendMc: SendMcCommand(run, keyword, argumentText, player); break;
       default: break;
     }
   } catch (const Fault& fault) {
