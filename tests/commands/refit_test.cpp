@@ -291,12 +291,18 @@ TEST(RefitCommand, BuildOrderKeepsItsEngines) {
 }
 
 // Beams of the type on board are topped up to the hull's maximum; the fee is for the
-// beams added, and the report says they were installed (none came off the ship).
+// beams added, and the report says they were installed (none came off the ship). A
+// ship without beams gets the full set, reported the same way.
 TEST(RefitCommand, BeamsOfTheSameTypeAreToppedUp) {
-  for (const int onBoard : {4, 1}) {
+  struct Case {
+    int Type, OnBoard;
+  };
+  for (const Case c : {Case{6, 4}, Case{6, 1}, Case{0, 0}}) {
+    const int onBoard = c.OnBoard;
     SCOPED_TRACE(onBoard);
     TempFolder folder;
     RefitGame g = NewRefitGame();
+    g.Ship.BeamType = static_cast<int16_t>(c.Type);
     g.Ship.BeamCount = static_cast<int16_t>(onBoard);
     g.Base.Beams[5] = 10;
     g.Planet.Megacredits = 1000;
@@ -305,6 +311,7 @@ TEST(RefitCommand, BeamsOfTheSameTypeAreToppedUp) {
     const auto texts = Refit(folder, "BEAMS,17,6");
     const int added = 6 - onBoard;
     ShipRecord ship = g.Ship;
+    ship.BeamType = 6;
     ship.BeamCount = 6;
     ship.Warp = 0;
     EXPECT_EQ(Bytes(fx::GetShip(folder, kShip)), Bytes(ship));
@@ -360,6 +367,10 @@ TEST(RefitCommand, RefusalsReportAndChangeNothing) {
       {"E 17 8", 5, 4, 0, noEngines + " 405\rTritanium:   16\rDuranium:    18\rMolybdenum:  20"},
       // A type below the installed tech: the search ends before any cost is worked out.
       {"E 17 3", 5, 4, 0, noEngines + " 0\rTritanium:   0\rDuranium:    0\rMolybdenum:  0"},
+      // Tubes of type 5 would have to be built: 4 launchers * 68 + fee 136 (50 %).
+      {"T 17 5", 5, 4, 0,
+       "We can't upgrade torpedo tubes.\r\n\rCost of the last parts tried:\rMegacredits: 408\rTritanium:   60"
+       "\rDuranium:    64\rMolybdenum:  68"},
       {"B 17 6", 5, 6, 10,
        "We can't upgrade beam weapons.\r\n\rYou've tried to refit using parts\r\nat same tech as already installed."},
       // Six beams of type 6 on board and six in storage: types 10 to 7 cannot be built,
