@@ -37,7 +37,7 @@ TEST(CommandScanTest, OnlyMessagesToOnesOwnRaceAreObeyedAndEachUnknownLineIsAnsw
       Commands(4, {"HELLO"}),                                           // only unknown words
       emptyHeader,
       Commands(10, {"FROBNICATE 10"}),                                  // race digit A
-      Commands(6, {"DUMP 1", "GIVE 2 3", "JET 4", "BASESWEEP 1"}),      // known, nothing to do yet
+      Commands(6, {"DUMP 1", "GIVE S 2 3", "JET 4", "BASESWEEP 1"}),    // known, nothing to do yet
       notMarked,
   };
   WriteCommandGame(folder, game);
