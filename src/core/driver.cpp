@@ -123,25 +123,6 @@ void PrintHeader(RunState& run) {
   ConsoleColour(kLightGrey);
 }
 
-void LoadEverything(RunState& run) {
-  LoadConfig(run, kProgramVersion);
-  LoadGeneral(run);
-  CheckConfigChange(run);
-  LogLine(run, ConsoleText(run, 21));
-  LoadHostConfig(run);
-  LogLine(run, "");
-  LogLine(run, ConsoleText(run, 22));
-  if (!FileExists(GamePath(run, "REMOTE2.HST")))
-    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
-  LoadPlayerRaces(run);
-  LoadAlliances(run);
-  RunUniversePass(run);
-  ConsolePrintLine();
-  ConsolePrintLine();
-  ConsoleColour(kWhite);
-  LogLine(run, ConsoleText(run, 23));
-  ConsoleColour(kLightGrey);
-}
 
 void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
@@ -234,6 +215,26 @@ void FinishRun(RunState& run) {
 
 }  // namespace
 
+void LoadRunData(RunState& run) {
+  LoadConfig(run, kProgramVersion);
+  LoadGeneral(run);
+  CheckConfigChange(run);
+  LogLine(run, ConsoleText(run, 21));
+  LoadHostConfig(run);
+  LogLine(run, "");
+  LogLine(run, ConsoleText(run, 22));
+  if (!FileExists(GamePath(run, "REMOTE2.HST")))
+    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  LoadPlayerRaces(run);
+  LoadAlliances(run);
+  RunUniversePass(run);
+  ConsolePrintLine();
+  ConsolePrintLine();
+  ConsoleColour(kWhite);
+  LogLine(run, ConsoleText(run, 23));
+  ConsoleColour(kLightGrey);
+}
+
 CommandLine ParseCommandLine(const std::string& tail) {
   CommandLine c;
   // Switches count only as whole words, so a Linux path such as /home/gm/game keeps its /H.
@@ -282,7 +283,7 @@ int RunOrbitax(const std::string& tail) {
       ConvertRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
-    LoadEverything(run);
+    LoadRunData(run);
     RunPhaseServices(run);
     // I. Finish.
     FinishRun(run);
