@@ -171,14 +171,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static ScanGame scan;
   game = &scan;
   scan.Path = MakeScratchFolder("scan");
-  GameSpec spec;
-  spec.Planets = 12;
-  spec.Ships = 24;
-  spec.Minefields = 4;
-  spec.BasesPerPlayer = 1;
-  spec.CommandMessages = false;
-  spec.PlayerMessages = false;
-  WriteGameFolder(scan.Path, spec);
+  GameSpec setup;
+  setup.Planets = 12;
+  setup.Ships = 24;
+  setup.Minefields = 4;
+  setup.BasesPerPlayer = 1;
+  setup.CommandMessages = false;
+  setup.PlayerMessages = false;
+  WriteGameFolder(scan.Path, setup);
 
   RunState& run = scan.Loaded;
   run.GameFolder = scan.Path + "\\";

@@ -150,7 +150,7 @@ void RepairAtBase(RunState& run, int ship, int player) {
       baseRecord.ShipyardAction = 0;
       shipRecord.Damage = 0;
     }
-    // 4. A full crew. A hull type without a specification has no crew figure: the crew
+    // 4. A full crew. A hull type without a data sheet has no crew figure: the crew
     //    stays as it is rather than dropping to nothing.
     if (shipRecord.HullType >= 1 && shipRecord.HullType <= 105) {
       HullSpec hull;
@@ -214,9 +214,9 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
       int16_t& stored = base.Hulls[static_cast<size_t>(s - 1)];
       const long long c = Recyclable(stored, s == keep.HullSlot, 1);
       if (c == 0) continue;
-      HullSpec spec;
-      ReadHullSpec(run, hulls.HullType[static_cast<size_t>(s - 1)], spec);
-      AddParts(totals, c, spec.Tritanium, spec.Duranium, spec.Molybdenum, rate);
+      HullSpec sheet;
+      ReadHullSpec(run, hulls.HullType[static_cast<size_t>(s - 1)], sheet);
+      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
       stored = static_cast<int16_t>(stored - c);
     }
   }
@@ -225,9 +225,9 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
       int16_t& stored = base.Engines[static_cast<size_t>(t - 1)];
       const long long c = Recyclable(stored, t == keep.EngineType, keep.Engines);
       if (c == 0) continue;
-      EngineSpec spec;
-      ReadEngineSpec(run, t, spec);
-      AddParts(totals, c, spec.Tritanium, spec.Duranium, spec.Molybdenum, rate);
+      EngineSpec sheet;
+      ReadEngineSpec(run, t, sheet);
+      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
       stored = static_cast<int16_t>(stored - c);
     }
   }
@@ -236,9 +236,9 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
       int16_t& stored = base.Beams[static_cast<size_t>(t - 1)];
       const long long c = Recyclable(stored, t == keep.BeamType, keep.Beams);
       if (c == 0) continue;
-      BeamSpec spec;
-      ReadBeamSpec(run, t, spec);
-      AddParts(totals, c, spec.Tritanium, spec.Duranium, spec.Molybdenum, rate);
+      BeamSpec sheet;
+      ReadBeamSpec(run, t, sheet);
+      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
       stored = static_cast<int16_t>(stored - c);
     }
   }
@@ -247,9 +247,9 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
       int16_t& stored = base.Launchers[static_cast<size_t>(t - 1)];
       const long long c = Recyclable(stored, t == keep.TorpedoType, keep.Launchers);
       if (c == 0) continue;
-      TorpSpec spec;
-      ReadTorpSpec(run, t, spec);
-      AddParts(totals, c, spec.Tritanium, spec.Duranium, spec.Molybdenum, rate);
+      TorpSpec sheet;
+      ReadTorpSpec(run, t, sheet);
+      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
       stored = static_cast<int16_t>(stored - c);
     }
   }

@@ -38,7 +38,7 @@ std::string PositionText(const ShipRecord& ship) {
 void HitShip(RunState& run, int number, int player) {
   ShipRecord ship;
   ReadShip(run, number, ship);
-  // A hull outside the specification table has no mass to weigh the hit against: such
+  // A hull outside the hull list has no mass to weigh the hit against: such
   // a ship is not hit (and its record is not read against the previous ship's hull).
   HullSpec hull;
   ReadHullSpec(run, ship.HullType, hull);

@@ -126,17 +126,17 @@ int SlotOfHull(const TrueHullRow& row, int16_t hull) {
   return 0;
 }
 
-// count hulls of the type go back to the planet as minerals; a hull type outside the
-// specification gives nothing.
+// count hulls of the type go back to the planet as minerals; a hull type without a
+// data sheet gives nothing.
 void ScrapHulls(RunState& run, PlanetRecord& planet, int16_t hull, int16_t count) {
   if (count <= 0) return;
-  HullSpec spec;
-  ReadHullSpec(run, hull, spec);
+  HullSpec sheet;
+  ReadHullSpec(run, hull, sheet);
   const long long rate = RecycleRate(run);
-  planet.MinedTritanium = CheckedLong(planet.MinedTritanium + count * static_cast<long long>(spec.Tritanium) * rate / 100);
-  planet.MinedDuranium = CheckedLong(planet.MinedDuranium + count * static_cast<long long>(spec.Duranium) * rate / 100);
+  planet.MinedTritanium = CheckedLong(planet.MinedTritanium + count * static_cast<long long>(sheet.Tritanium) * rate / 100);
+  planet.MinedDuranium = CheckedLong(planet.MinedDuranium + count * static_cast<long long>(sheet.Duranium) * rate / 100);
   planet.MinedMolybdenum =
-      CheckedLong(planet.MinedMolybdenum + count * static_cast<long long>(spec.Molybdenum) * rate / 100);
+      CheckedLong(planet.MinedMolybdenum + count * static_cast<long long>(sheet.Molybdenum) * rate / 100);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ constexpr int kTextLastMolybdenum = 664;
 
 int HighestType(int kind) { return kind == kRefitEngines ? kEngineTypes : kWeaponTypes; }
 
-// What a part of one kind and type costs and needs; a type outside the specification
+// What a part of one kind and type costs and needs; a type outside the component
 // files is a nameless part of tech 0 that costs nothing.
 struct PartSpec {
   std::string Name = std::string(20, ' ');
@@ -55,20 +55,20 @@ struct PartSpec {
 PartSpec PartOf(RunState& run, int kind, int type) {
   PartSpec part;
   if (kind == kRefitEngines) {
-    EngineSpec spec;
-    SetFieldText(spec.Name, "");
-    ReadEngineSpec(run, type, spec);
-    part = {FieldText(spec.Name), spec.Megacredits, spec.Tritanium, spec.Duranium, spec.Molybdenum, spec.TechLevel};
+    EngineSpec sheet;
+    SetFieldText(sheet.Name, "");
+    ReadEngineSpec(run, type, sheet);
+    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
   } else if (kind == kRefitBeams) {
-    BeamSpec spec;
-    SetFieldText(spec.Name, "");
-    ReadBeamSpec(run, type, spec);
-    part = {FieldText(spec.Name), spec.Megacredits, spec.Tritanium, spec.Duranium, spec.Molybdenum, spec.TechLevel};
+    BeamSpec sheet;
+    SetFieldText(sheet.Name, "");
+    ReadBeamSpec(run, type, sheet);
+    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
   } else {
-    TorpSpec spec;
-    SetFieldText(spec.Name, "");
-    ReadTorpSpec(run, type, spec);
-    part = {FieldText(spec.Name), spec.LauncherCost, spec.Tritanium, spec.Duranium, spec.Molybdenum, spec.TechLevel};
+    TorpSpec sheet;
+    SetFieldText(sheet.Name, "");
+    ReadTorpSpec(run, type, sheet);
+    part = {FieldText(sheet.Name), sheet.LauncherCost, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
   }
   return part;
 }

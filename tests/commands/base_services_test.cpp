@@ -193,7 +193,7 @@ TEST(FixTest, OneRepairAPerBaseAndTurnAndAFullCrewForEveryShipServed) {
       ShipAtPlanet(4, 5, kBase3, 20, 7),       // not an ally: nothing
       ShipAtPlanet(5, 3, kNoBase6, 15, 8),     // no base there: nothing
       ShipAtPlanet(6, 3, kBase4, 25, 9),       // the ally's base, not his: nothing
-      ShipAtPlanet(8, 3, kBase7, 12, 10, 0),   // no hull specification: repaired, crew kept
+      ShipAtPlanet(8, 3, kBase7, 12, 10, 0),   // no hull data: repaired, crew kept
   };
   game.Messages = {Commands(3, {"FIX 1", "FIX 2", "fix 3", "FIX 4", "FIX 5", "FIX 6", "FIX 8"})};
   WriteBaseGame(folder, game);

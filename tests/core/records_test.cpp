@@ -172,7 +172,7 @@ TEST(RecordCodec, SmallRecordsAtTheirOffsets) {
   EXPECT_EQ(row.HullType[19], W(38));
 }
 
-TEST(RecordCodec, SpecificationFieldsAtTheirOffsets) {
+TEST(RecordCodec, ComponentFieldsAtTheirOffsets) {
   const auto h = DecodeHullSpec(Ramp(kHullSpecSize).data());
   EXPECT_EQ(h.Name[29], 30);
   EXPECT_EQ(h.Picture, W(30));
@@ -294,7 +294,7 @@ TEST(RecordAccess, WriteShipUpdatesTheFirstThreeWordsOfShipXy) {
   EXPECT_EQ(GetShip(folder, 5).Owner, 0);
 }
 
-TEST(RecordAccess, SpecificationReadersKeepTheBufferOutsideTheirRange) {
+TEST(RecordAccess, ComponentReadersKeepTheBufferOutsideTheirRange) {
   TempFolder folder;
   RunState run = RunIn(folder);
   InFolder here(folder.Path);
@@ -343,7 +343,7 @@ TEST(RecordAccess, SpecificationReadersKeepTheBufferOutsideTheirRange) {
   EXPECT_EQ(t.KillPower, read);
 }
 
-TEST(RecordAccess, SpecificationFilesComeFromTheCurrentFolderFirst) {
+TEST(RecordAccess, ComponentFilesComeFromTheCurrentFolderFirst) {
   TempFolder current, game;
   RunState run = RunIn(game);
   InFolder here(current.Path);

@@ -284,14 +284,14 @@ std::string ReportValue(const std::string& text, const std::string& label) {
 // file the editor wrote without changing a byte and reports the values to a player
 // who asks with CONFIG.
 TEST_F(ScriptedRun, AddOnRunsWithWhatTheEditorSaved) {
-  GameSpec spec;
-  spec.Planets = 20;
-  spec.Ships = 10;
-  spec.Minefields = 0;
-  spec.BasesPerPlayer = 0;
-  spec.CommandMessages = false;
-  spec.PlayerMessages = false;
-  WriteGameFolder(Game, spec);
+  GameSpec setup;
+  setup.Planets = 20;
+  setup.Ships = 10;
+  setup.Minefields = 0;
+  setup.BasesPerPlayer = 0;
+  setup.CommandMessages = false;
+  setup.PlayerMessages = false;
+  WriteGameFolder(Game, setup);
   AppendQueueMessages(Game, {{1, PlayerMessageText(1, 1, {"CONFIG"})}});
 
   const auto script = Keys({

@@ -1,5 +1,5 @@
 // Writes a synthetic but consistent game folder: the host's log head, GEN.HST, the
-// host configuration, every universe file, the specification and name files, and a
+// host configuration, every universe file, the component and name files, and a
 // message queue with the players' command messages. The same seed gives the same bytes.
 // It is the fixture of the tests, the sample game of the demo and the benchmarks' input.
 #pragma once
