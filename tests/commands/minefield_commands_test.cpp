@@ -12,6 +12,7 @@
 #include "core/fixture.h"
 #include "core/universe.h"
 #include "platform/clock.h"
+#include "support/run_loader.h"
 
 namespace ox::testing {
 namespace {
@@ -88,15 +89,8 @@ int NthHit(int n, int mass, uint64_t seed = 7) {
   return static_cast<int>((10000 / mass) * (2.0 * u));
 }
 
-// A run of the game folder with its universe tables, the pass's progress kept off the screen.
-RunState LoadedRun(const TempFolder& folder) {
-  RunState run = fixture::RunIn(folder);
-  ::testing::internal::CaptureStdout();
-  RunUniversePass(run);
-  LoadPlayerRaces(run);
-  ::testing::internal::GetCapturedStdout();
-  return run;
-}
+// A phase 1 run of the game folder, loaded the way the add-on loads it.
+RunState LoadRun(const TempFolder& folder) { return LoadedRun(fixture::GameFolderOf(folder), 1); }
 
 std::string Name(const std::string& n) { return Padded(n, 20); }
 
@@ -270,7 +264,7 @@ TEST(DetonateTest, EveryDetonationRollsFromItsSeed) {
     const ShipRecord before = ShipAt(1, 4, 500, 500, kMass100, 0, 0);
     fixture::PutShip(folder, 1, before);
     PutMinefield(folder, 12, {500, 500, 2, 400, 0});
-    RunState run = LoadedRun(folder);
+    RunState run = LoadRun(folder);
     DetonateMinefield(run, 12, 0, 2);
     const int hit = NthHit(1, 100, seed);
     ASSERT_LE(hit, 199);
@@ -301,7 +295,7 @@ TEST(DetonateTest, AFailedFieldWriteIsLoggedAndTheFieldKeepsItsState) {
   PutMinefield(folder, 12, {500, 500, 3, 400, 0});
   fixture::InFolder inside(folder.Path);
   ::setenv("ORBITAX_SEED", "7", 1);
-  RunState run = LoadedRun(folder);
+  RunState run = LoadRun(folder);
   // MINES.HST can no longer be opened.
   std::filesystem::remove(folder.File("MINES.HST"));
   std::filesystem::create_directory(folder.File("MINES.HST"));

@@ -15,6 +15,7 @@
 #include "core/run_state.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "support/run_loader.h"
 
 namespace ox {
 namespace {
@@ -150,18 +151,7 @@ void WriteRefitGame(const TempFolder& folder, RefitGame& g) {
 }
 
 // The run as the driver has it when the command steps begin.
-RunState LoadRun(const TempFolder& folder) {
-  RunState run = fx::RunIn(folder);
-  ::testing::internal::CaptureStdout();
-  LoadConfig(run, kProgramVersion);
-  LoadGeneral(run);
-  LoadHostConfig(run);
-  LoadPlayerRaces(run);
-  LoadAlliances(run);
-  RunUniversePass(run);
-  ::testing::internal::GetCapturedStdout();
-  return run;
-}
+RunState LoadRun(const TempFolder& folder) { return LoadedRun(fx::GameFolderOf(folder), 1); }
 
 // One REFIT line for player, in process; the messages queued to the base owner.
 std::vector<std::string> Refit(const TempFolder& folder, const std::string& arguments, int player = kPlayer) {

@@ -90,12 +90,6 @@ void WriteAmmunitionGame(AmmunitionGame& g, const ShipRecord& ship, const Planet
   g.Planets = ReadBytes(g.Folder.File("PDATA.HST"));
 }
 
-std::vector<uint8_t> WithRecord(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
-  if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());
-  std::copy(record.begin(), record.end(), file.begin() + offset);
-  return file;
-}
-
 enum Payer { kNobody, kTheShip, kThePlanet };
 struct Cost {
   int Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0, Megacredits = 0;

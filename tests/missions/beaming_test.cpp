@@ -97,13 +97,6 @@ void WriteBeamGame(BeamGame& g, const ShipRecord& ship, const PlanetRecord& plan
   g.Planets = ReadBytes(g.Folder.File("PDATA.HST"));
 }
 
-// A file as it was with one record replaced.
-std::vector<uint8_t> WithRecord(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
-  if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());
-  std::copy(record.begin(), record.end(), file.begin() + offset);
-  return file;
-}
-
 // What a beam order moved: credits down to the planet, everything else up into the ship.
 struct Moved {
   int CreditsDown = 0, CreditsUp = 0, Clans = 0, Fuel = 0, Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0;

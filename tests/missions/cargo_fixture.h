@@ -1,54 +1,32 @@
 // Small game folders for the cargo missions (beaming, transfers, building ammunition):
-// an otherwise empty universe into which a test puts the exact planets, ships, bases,
-// hulls and torpedo types it needs, loaded the way the driver loads a run.
+// an otherwise empty universe (mission_fixture.h) into which a test puts the exact
+// planets, ships, bases, hulls and torpedo types it needs, loaded the way the driver
+// loads a run.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/alliances.h"
-#include "core/config.h"
 #include "core/fixture.h"
 #include "core/records.h"
-#include "core/universe.h"
-#include "lib/game_writer.h"
+#include "missions/mission_fixture.h"
 
 namespace ox::cargo {
 
 using namespace fixture;
+using namespace mission_fixture;
 
-// A copy of a record's bytes, to compare records byte for byte.
-inline std::vector<uint8_t> ShipBytes(const ShipRecord& r) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(r, b.data());
-  return b;
-}
-inline std::vector<uint8_t> PlanetBytes(const PlanetRecord& r) {
-  std::vector<uint8_t> b(kPlanetRecordSize);
-  EncodePlanet(r, b.data());
-  return b;
-}
-inline std::vector<uint8_t> BaseBytes(const BaseRecord& r) {
-  std::vector<uint8_t> b(kBaseRecordSize);
-  EncodeBase(r, b.data());
-  return b;
-}
+// A record's bytes under the name of its kind, to compare records byte for byte.
+inline std::vector<uint8_t> ShipBytes(const ShipRecord& r) { return Bytes(r); }
+inline std::vector<uint8_t> PlanetBytes(const PlanetRecord& r) { return Bytes(r); }
+inline std::vector<uint8_t> BaseBytes(const BaseRecord& r) { return Bytes(r); }
 
-// A game of nothing: no planets, ships, bases, minefields or messages, players 1..11.
-// The player texts come from the built LANG.PLN.
-inline void WriteEmptyGame(const TempFolder& folder) {
-  GameSpec spec;
-  spec.Planets = 0;
-  spec.Ships = 0;
-  spec.Minefields = 0;
-  spec.BasesPerPlayer = 0;
-  spec.CommandMessages = false;
-  spec.PlayerMessages = false;
-  WriteGameFolder(folder.Path, spec);
-  std::filesystem::copy_file(OX_BINARY_DIR "/data/LANG.PLN", folder.File("LANG.PLN"),
-                             std::filesystem::copy_options::overwrite_existing);
+// A file as it was with one record replaced.
+inline std::vector<uint8_t> WithRecord(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
+  if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());
+  std::copy(record.begin(), record.end(), file.begin() + offset);
+  return file;
 }
 
 inline void PutPlanetAt(const TempFolder& f, int n, int x, int y, const PlanetRecord& p, const std::string& name) {
@@ -59,14 +37,6 @@ inline void PutPlanetAt(const TempFolder& f, int n, int x, int y, const PlanetRe
   PutBytes(f.File("PLANET.NM"), 20 * int64_t{n - 1}, TextBytes(field));
 }
 
-inline void PutShipAt(const TempFolder& f, int n, const ShipRecord& s) {
-  PutShip(f, n, s);
-  PutShipPosition(f, n, ShipPosition{s.X, s.Y, s.Owner, 0});
-}
-
-inline void PutHull(const TempFolder& f, int n, const HullSpec& h) {
-  PutRecord<HullSpec, kHullSpecSize, EncodeHullSpec>(f.File("HULLSPEC.DAT"), 60 * int64_t{n - 1}, h);
-}
 inline HullSpec Hull(int cargo, int fuelTank, int crew) {
   HullSpec h;
   SetFieldText(h.Name, "TEST HULL");
@@ -100,15 +70,7 @@ inline void PutAllies(const TempFolder& f, int player, const std::vector<int>& a
 
 // Loads the folder as the driver does, with the acting ship in the current ship record.
 inline RunState LoadRun(const TempFolder& folder, int actingShip) {
-  RunState run = RunIn(folder);
-  ::testing::internal::CaptureStdout();
-  LoadConfig(run, kProgramVersion);
-  LoadGeneral(run);
-  LoadHostConfig(run);
-  LoadPlayerRaces(run);
-  LoadAlliances(run);
-  RunUniversePass(run);
-  ::testing::internal::GetCapturedStdout();
+  RunState run = LoadMissionRun(folder);
   ReadShip(run, actingShip, run.CurrentShip);
   return run;
 }
@@ -117,14 +79,6 @@ inline RunState LoadRun(const TempFolder& folder, int actingShip) {
 inline std::vector<QueuedMessage> Messages(const TempFolder& folder) {
   if (!Exists(folder.File("MESSPNT.TMP"))) return {};
   return ReadQueueMessages(folder.Path + "/");
-}
-
-// The lines of the error log that report errors.
-inline std::vector<std::string> ErrorLines(const TempFolder& folder) {
-  std::vector<std::string> out;
-  for (const std::string& line : Lines(folder.File("ORBIXERR.LOG")))
-    if (line.rfind("Error", 0) == 0) out.push_back(line);
-  return out;
 }
 
 }  // namespace ox::cargo

@@ -57,7 +57,7 @@ TEST(AutodestructTest, EngagedOrFailed) {
   };
   for (const Case& c : cases) {
     TempFolder folder;
-    WriteMissionGame(folder);
+    WriteEmptyGame(folder);
     const ShipRecord ship = Doomed(c.Neutronium);
     PutOwnedShip(folder, ship);
     ShipRecord tug = MakeShip(30, 5, 100, 100, "tug");
@@ -147,7 +147,7 @@ struct Decommission {
 
 Decommission RunDecommission(const TempFolder& folder, const ShipRecord& ship, int baseOwner,
                              const std::vector<int>& ownerHulls) {
-  WriteMissionGame(folder);
+  WriteEmptyGame(folder);
   PutOwnedShip(folder, ship);
   PutPlanet(folder, kPlanet, BasePlanet(baseOwner));
   PutPlanetPosition(folder, kPlanet, {kBaseX, kBaseY, 3});
@@ -258,7 +258,7 @@ TEST(DecommissionTest, NothingHappensWithoutAnAlliedBaseThatBuildsTheHull) {
 // Pass 1 of the dispatcher blows up every fuelled ship on the mission and frees its slot.
 TEST(AutodestructTest, PassOneCarriesItOut) {
   TempFolder folder;
-  WriteMissionGame(folder);
+  WriteEmptyGame(folder);
   ShipRecord ship = Doomed(40);
   ship.Mission = 20 + 23;  // autodestruct
   PutOwnedShip(folder, ship);

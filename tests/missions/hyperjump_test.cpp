@@ -52,7 +52,7 @@ struct Jump {
 // Writes the jumper (and any other ships), loads, runs the mission with distance.
 Jump RunJump(const TempFolder& folder, const ShipRecord& ship, int distance, int exact, int max,
              const std::vector<ShipRecord>& others = {}, int hostKind = kHostPlain) {
-  WriteMissionGame(folder);
+  WriteEmptyGame(folder);
   PutOwnedShip(folder, ship);
   for (const ShipRecord& o : others) PutOwnedShip(folder, o);
   Jump j{ship, {}, LoadMissionRun(folder)};

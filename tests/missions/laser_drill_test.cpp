@@ -49,7 +49,7 @@ PlanetRecord Ground(int t, int d, int m, int dt, int dd, int dm) {
 }
 
 void RunDrill(const TempFolder& folder, const ShipRecord& ship, const PlanetRecord& planet) {
-  WriteMissionGame(folder);
+  WriteEmptyGame(folder);
   PutOwnedShip(folder, ship);
   PutPlanet(folder, kPlanet, planet);
   HullSpec hull;

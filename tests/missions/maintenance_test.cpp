@@ -56,7 +56,7 @@ struct Outcome {
 
 Outcome RunMaintain(const TempFolder& folder, const ShipRecord& mender, const std::vector<ShipRecord>& others,
                     int named, int selection) {
-  WriteMissionGame(folder);
+  WriteEmptyGame(folder);
   PutOwnedShip(folder, mender);
   for (const ShipRecord& o : others) PutOwnedShip(folder, o);
   Outcome out{LoadMissionRun(folder), {}};

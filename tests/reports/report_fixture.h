@@ -19,6 +19,7 @@
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "platform/binfile.h"
+#include "support/run_loader.h"
 
 namespace ox::reports_test {
 
@@ -145,18 +146,13 @@ inline void Quietly(const std::function<void()>& f) {
   ::testing::internal::GetCapturedStdout();
 }
 
-// The run of phase 3 on the folder, loaded as the add-on loads it.
+// The run of phase 3 on the folder, loaded as the add-on loads it, with the host it
+// detects. The load itself runs as phase 1, as this fixture has always loaded it (the
+// universe pass's phase 1 turn of the alliance codes included); the phase is set after.
 inline RunState LoadReportRun(const TempFolder& folder) {
   RunState run = RunIn(folder);
-  Quietly([&] {
-    run.Host = DetectHost(run);
-    LoadConfig(run, kProgramVersion);
-    LoadGeneral(run);
-    LoadHostConfig(run);
-    LoadPlayerRaces(run);
-    LoadAlliances(run);
-    RunUniversePass(run);
-  });
+  Quietly([&] { run.Host = DetectHost(run); });
+  ox::testing::LoadQuietly(run);
   run.Phase = 3;
   return run;
 }

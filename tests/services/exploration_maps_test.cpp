@@ -17,6 +17,7 @@
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "platform/clock.h"
+#include "support/run_loader.h"
 
 namespace ox {
 namespace {
@@ -84,18 +85,7 @@ void WriteMapGame(const TempFolder& folder, const MapGame& game) {
 
 // A phase 3 run loaded the way the driver loads it; the random source is seeded.
 RunState LoadRun(const TempFolder& folder, uint64_t seed = 1) {
-  RunState run = RunIn(folder);
-  run.Phase = 3;
-  run.Random = RandomSourceFromSeed(seed);
-  ::testing::internal::CaptureStdout();
-  LoadConfig(run, kProgramVersion);
-  LoadGeneral(run);
-  LoadHostConfig(run);
-  LoadPlayerRaces(run);
-  LoadAlliances(run);
-  RunUniversePass(run);
-  ::testing::internal::GetCapturedStdout();
-  return run;
+  return testing::LoadedRun(GameFolderOf(folder), 3, kHostPlain, seed);
 }
 
 void UpdateQuietly(RunState& run) {

@@ -20,6 +20,7 @@
 #include "formats/config_block.h"
 #include "formats/numbers.h"
 #include "lib/game_writer.h"
+#include "support/run_loader.h"
 
 namespace ox {
 namespace {
@@ -185,18 +186,7 @@ void Load(Loaded& g, const NativesGame& game, int phase, uint64_t seed) {
   for (const PlanetAt& p : game.Planets) PutPlanet(g.Folder, p.Number, p.Planet);
   for (const BaseAt& b : game.Bases) PutBase(g.Folder, b.Number, b.Base);
 
-  g.Run = RunIn(g.Folder);
-  g.Run.Phase = static_cast<int16_t>(phase);
-  g.Run.Host.HostKind = static_cast<int16_t>(game.HostKind);
-  ::testing::internal::CaptureStdout();
-  LoadConfig(g.Run, kProgramVersion);
-  LoadGeneral(g.Run);
-  LoadHostConfig(g.Run);
-  LoadPlayerRaces(g.Run);
-  LoadAlliances(g.Run);
-  RunUniversePass(g.Run);
-  ::testing::internal::GetCapturedStdout();
-  g.Run.Random = RandomSourceFromSeed(seed);
+  g.Run = testing::LoadedRun(GameFolderOf(g.Folder), phase, game.HostKind, seed);
   g.Pdata = ReadBytes(g.Folder.File("PDATA.HST"));
   g.Bdata = ReadBytes(g.Folder.File("BDATA.HST"));
 }

@@ -17,6 +17,7 @@
 #include "core/universe.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
+#include "support/run_loader.h"
 
 namespace ox {
 namespace {
@@ -101,19 +102,7 @@ void WriteRemoteGame(const TempFolder& folder, const RemoteGame& game) {
 }
 
 // A run of the given phase, loaded the way the driver loads it.
-RunState LoadRun(const TempFolder& folder, int phase) {
-  RunState run = RunIn(folder);
-  run.Phase = static_cast<int16_t>(phase);
-  ::testing::internal::CaptureStdout();
-  LoadConfig(run, kProgramVersion);
-  LoadGeneral(run);
-  LoadHostConfig(run);
-  LoadPlayerRaces(run);
-  LoadAlliances(run);
-  RunUniversePass(run);
-  ::testing::internal::GetCapturedStdout();
-  return run;
-}
+RunState LoadRun(const TempFolder& folder, int phase) { return testing::LoadedRun(GameFolderOf(folder), phase); }
 
 void Quietly(RunState& run, void (*service)(RunState&, int), int step) {
   ::testing::internal::CaptureStdout();
