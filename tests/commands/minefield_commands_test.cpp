@@ -34,11 +34,11 @@ constexpr int kTechWord = 334;  // hull tech level below which damage limits the
 
 void WriteHulls(const TempFolder& folder) {
   std::vector<uint8_t> bytes = ReadBytes(folder.File("HULLSPEC.DAT"));
-  struct Spec {
+  struct HullData {
     int Hull;
     int16_t Mass, Tech;
-  } const specs[] = {{kFeather, 1, 2}, {kMass100, 100, 3}, {kMass100HighTech, 100, 7}, {kHeavy, 10001, 1}};
-  for (const Spec& s : specs) {
+  } const hulls[] = {{kFeather, 1, 2}, {kMass100, 100, 3}, {kMass100HighTech, 100, 7}, {kHeavy, 10001, 1}};
+  for (const HullData& s : hulls) {
     HullSpec h = DecodeHullSpec(bytes.data() + kHullSpecSize * (s.Hull - 1));
     h.Mass = s.Mass;
     h.TechLevel = s.Tech;
