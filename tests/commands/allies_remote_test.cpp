@@ -115,10 +115,7 @@ TEST(RemoteCommandTest, TheControllerOfALentShipCanNeitherGrantNorDropIt) {
     game.Ships = {ShipOf(8, 4)};  // lent by 2 to 4 last turn
     game.Messages = messages;
     WriteCommandGame(folder, game);
-    std::vector<uint8_t> remote(3996, 0);
-    PutWord(remote.data() + 2 * 7, 2);
-    PutWord(remote.data() + 1998 + 2 * 7, 4);
-    WriteBytes(folder.File("REMOTE2.HST"), remote);
+    fixture::WriteRemoteTables(folder, {{8, 2, 4}});
     EXPECT_EQ(RunPhaseOneOn(folder).Status, 0);
     return ReadBytes(folder.File("REMOTE2.HST"));
   };

@@ -16,6 +16,7 @@
 namespace ox::testing {
 namespace {
 
+using fixture::Bytes;
 using fixture::GetBase;
 using fixture::GetPlanet;
 using fixture::GetShip;
@@ -81,21 +82,6 @@ BaseRecord BaseOf(int n, int owner) {
   return b;
 }
 
-std::vector<uint8_t> Bytes(const BaseRecord& b) {
-  std::vector<uint8_t> out(kBaseRecordSize);
-  EncodeBase(b, out.data());
-  return out;
-}
-std::vector<uint8_t> Bytes(const PlanetRecord& p) {
-  std::vector<uint8_t> out(kPlanetRecordSize);
-  EncodePlanet(p, out.data());
-  return out;
-}
-std::vector<uint8_t> Bytes(const ShipRecord& s) {
-  std::vector<uint8_t> out(kShipRecordSize);
-  EncodeShip(s, out.data());
-  return out;
-}
 
 // Component costs with a different number in every field.
 void WriteSpecs(const TempFolder& folder) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_support.h"
+#include "core/fixture.h"
 #include "core/records.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
@@ -86,9 +87,7 @@ inline void WriteCommandGame(const TempFolder& folder, const CommandGame& game) 
   }
   WriteBytes(folder.File("RACE.NM"), names);
 
-  std::vector<uint8_t> grey = ReadBytes(folder.File("GREY.HST"));
-  for (int p = 1; p <= 11; ++p) PutWord(grey.data() + 1822 + 2 * (p - 1), game.Alliances[static_cast<size_t>(p)]);
-  WriteBytes(folder.File("GREY.HST"), grey);
+  for (int p = 1; p <= 11; ++p) fixture::PutAllianceMask(folder, p, game.Alliances[static_cast<size_t>(p)]);
 
   std::vector<uint8_t> ships = ReadBytes(folder.File("SHIP.HST"));
   std::vector<uint8_t> positions = ReadBytes(folder.File("SHIPXY.HST"));

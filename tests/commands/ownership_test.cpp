@@ -14,6 +14,8 @@
 namespace ox::testing {
 namespace {
 
+using fixture::Bytes;
+
 constexpr int16_t kPlanetX = 2000, kPlanetY = 2100;  // planet 7
 constexpr int16_t kSpaceX = 500, kSpaceY = 600;      // deep space: no planet lies below 1000
 
@@ -101,21 +103,6 @@ BaseRecord BaseIn(const TempFolder& f, int n) {
 ShipRecord ShipIn(const TempFolder& f, int n) {
   return DecodeShip(ReadBytes(f.File("SHIP.HST")).data() + ShipRecordOffset(n));
 }
-std::vector<uint8_t> Bytes(const ShipRecord& s) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(s, b.data());
-  return b;
-}
-std::vector<uint8_t> Bytes(const PlanetRecord& p) {
-  std::vector<uint8_t> b(kPlanetRecordSize);
-  EncodePlanet(p, b.data());
-  return b;
-}
-std::vector<uint8_t> Bytes(const BaseRecord& r) {
-  std::vector<uint8_t> b(kBaseRecordSize);
-  EncodeBase(r, b.data());
-  return b;
-}
 
 // The ship after a hand-over: the new owner and no orders; cargo, warp and name stay.
 ShipRecord TakenOver(ShipRecord s, int race) {
@@ -190,12 +177,7 @@ TEST(GiveShipTest, AShipLentToTheHolderStaysWithItsLender) {
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
     WithoutHappyStarbasePlanets(folder);
-    if (lent) {
-      std::vector<uint8_t> remote(3996, 0);
-      PutWord(remote.data() + 2 * 11, 1);
-      PutWord(remote.data() + 1998 + 2 * 11, 2);
-      WriteBytes(folder.File("REMOTE2.HST"), remote);
-    }
+    if (lent) fixture::WriteRemoteTables(folder, {{12, 1, 2}});
     RunState run;
     run.GameFolder = folder.Path + "/";
     run.World.ShipTable[12] = {kSpaceX, kSpaceY, 2, 4};

@@ -22,6 +22,7 @@ namespace {
 
 using namespace ox::testing;
 namespace fx = ox::fixture;
+using fixture::Bytes;
 
 constexpr int kPlayer = 3;
 constexpr int kPlanet = 4;
@@ -36,22 +37,6 @@ int BeamCost(int t) { return 7 * t + 2; }
 int LauncherCost(int t) { return 13 * t + 3; }
 
 std::string Name20(const std::string& s) { return Padded(s, 20); }
-
-std::vector<uint8_t> Bytes(const ShipRecord& r) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(r, b.data());
-  return b;
-}
-std::vector<uint8_t> Bytes(const PlanetRecord& r) {
-  std::vector<uint8_t> b(kPlanetRecordSize);
-  EncodePlanet(r, b.data());
-  return b;
-}
-std::vector<uint8_t> Bytes(const BaseRecord& r) {
-  std::vector<uint8_t> b(kBaseRecordSize);
-  EncodeBase(r, b.data());
-  return b;
-}
 
 struct RefitGame {
   CommandGame Game;

@@ -12,6 +12,8 @@
 namespace ox::testing {
 namespace {
 
+using fixture::Bytes;
+
 // Ships with a different position, code and mission arguments each.
 ShipRecord ShipAt(int id, int owner, int16_t x, int16_t y, const std::string& code = "abc") {
   ShipRecord s = ShipOf(id, owner);
@@ -24,12 +26,6 @@ ShipRecord ShipAt(int id, int owner, int16_t x, int16_t y, const std::string& co
   s.InterceptTarget = static_cast<int16_t>(id + 11);
   s.TowTarget = static_cast<int16_t>(id + 13);
   return s;
-}
-
-std::vector<uint8_t> Encoded(const ShipRecord& s) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(s, b.data());
-  return b;
 }
 
 std::vector<uint8_t> ShipBytesAfter(const TempFolder& folder, int id) {
@@ -77,7 +73,7 @@ void RunOrderCase(const OrderCase& c, ConfigBlock config) {
   for (const ShipRecord& before : game.Ships) {
     SCOPED_TRACE("ship " + std::to_string(before.ShipId));
     const auto changed = c.Changed.find(before.ShipId);
-    EXPECT_EQ(ShipBytesAfter(folder, before.ShipId), Encoded(changed == c.Changed.end() ? before : changed->second));
+    EXPECT_EQ(ShipBytesAfter(folder, before.ShipId), Bytes(changed == c.Changed.end() ? before : changed->second));
   }
 }
 
@@ -138,9 +134,9 @@ TEST(WaypointCommandTest, PositionFileFollowsAndOverflowIsLogged) {
   game.Messages = {Commands(2, {"W 15 2000 0", "W 16 -32000 100", "W 20 1 1"})};
   WriteCommandGame(folder, game);
   ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
-  EXPECT_EQ(ShipBytesAfter(folder, 15), Encoded(Headed(15, 2000, 2101).second));
-  EXPECT_EQ(ShipBytesAfter(folder, 16), Encoded(FleetShip(16)));
-  EXPECT_EQ(ShipBytesAfter(folder, 20), Encoded(Headed(20, 1, 1).second));
+  EXPECT_EQ(ShipBytesAfter(folder, 15), Bytes(Headed(15, 2000, 2101).second));
+  EXPECT_EQ(ShipBytesAfter(folder, 16), Bytes(FleetShip(16)));
+  EXPECT_EQ(ShipBytesAfter(folder, 20), Bytes(Headed(20, 1, 1).second));
   // WriteShip keeps SHIPXY.HST in step: x, y and owner of ship 15.
   EXPECT_EQ(WordOf(folder.File("SHIPXY.HST"), 8 * 14), 1234);
   EXPECT_EQ(WordOf(folder.File("SHIPXY.HST"), 8 * 14 + 2), 2101);
@@ -196,10 +192,10 @@ TEST(ExtMissionCommandTest, TheMissionRunsInTheSamePhase) {
   ShipRecord gone = FleetShip(15);
   gone.Neutronium = 10;
   ClearShipRecord(gone);
-  EXPECT_EQ(ShipBytesAfter(folder, 15), Encoded(gone));
+  EXPECT_EQ(ShipBytesAfter(folder, 15), Bytes(gone));
   ShipRecord kept = FleetShip(230);
   kept.Neutronium = 10;
-  EXPECT_EQ(ShipBytesAfter(folder, 230), Encoded(kept));
+  EXPECT_EQ(ShipBytesAfter(folder, 230), Bytes(kept));
 }
 
 // The fleet ship id with its ammunition.
@@ -242,8 +238,8 @@ TEST(JettisonCommandTest, LoadsAfterPhaseOne) {
     game.Messages = {Commands(2, c.Lines)};
     WriteCommandGame(folder, game);
     ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
-    EXPECT_EQ(ShipBytesAfter(folder, 15), Encoded(Loaded(15, c.Bays, c.Type, c.After).second));
-    EXPECT_EQ(ShipBytesAfter(folder, 22), Encoded(Loaded(22, c.Bays, c.Type, c.Before).second));
+    EXPECT_EQ(ShipBytesAfter(folder, 15), Bytes(Loaded(15, c.Bays, c.Type, c.After).second));
+    EXPECT_EQ(ShipBytesAfter(folder, 22), Bytes(Loaded(22, c.Bays, c.Type, c.Before).second));
   }
 }
 

@@ -170,6 +170,49 @@ inline void PutPlanetPosition(const TempFolder& f, int n, const PlanetPosition& 
   PutRecord<PlanetPosition, kPlanetPositionSize, EncodePlanetPosition>(f.File("XYPLAN.HST"), XyplanOffset(n), r);
 }
 
+// The bytes of a record, so that a whole record compares at once and a difference
+// names its offset.
+inline std::vector<uint8_t> Bytes(const ShipRecord& r) {
+  std::vector<uint8_t> b(kShipRecordSize);
+  EncodeShip(r, b.data());
+  return b;
+}
+inline std::vector<uint8_t> Bytes(const PlanetRecord& r) {
+  std::vector<uint8_t> b(kPlanetRecordSize);
+  EncodePlanet(r, b.data());
+  return b;
+}
+inline std::vector<uint8_t> Bytes(const BaseRecord& r) {
+  std::vector<uint8_t> b(kBaseRecordSize);
+  EncodeBase(r, b.data());
+  return b;
+}
+inline std::vector<uint8_t> Bytes(const MinefieldRecord& r) {
+  std::vector<uint8_t> b(kMinefieldRecordSize);
+  EncodeMinefield(r, b.data());
+  return b;
+}
+
+// Player p's alliance word in GREY.HST: bit a-1 set when p counts player a as an ally.
+inline void PutAllianceMask(const TempFolder& f, int player, int16_t mask) {
+  PutWordAt(f.File("GREY.HST"), 1822 + 2 * int64_t{player - 1}, mask);
+}
+
+// REMOTE2.HST: for ships 1..999 the player who granted control (table A, from 0), then
+// the player who holds it (table B, from 1998).
+struct RemoteGrant {
+  int Ship;
+  int16_t GrantedBy, ControlledBy;
+};
+inline void WriteRemoteTables(const TempFolder& f, const std::vector<RemoteGrant>& grants) {
+  std::vector<uint8_t> remote(3996, 0);
+  for (const RemoteGrant& g : grants) {
+    PutWord(remote.data() + 2 * (g.Ship - 1), g.GrantedBy);
+    PutWord(remote.data() + 1998 + 2 * (g.Ship - 1), g.ControlledBy);
+  }
+  WriteBytes(f.File("REMOTE2.HST"), remote);
+}
+
 // A ship of an owner at a place with a friendly code; everything else zero, name blank.
 inline ShipRecord MakeShip(int id, int owner, int x, int y, const std::string& friendlyCode) {
   ShipRecord s;

@@ -65,7 +65,7 @@ inline void PutAdjective(const TempFolder& f, int player, const std::string& adj
 inline void PutAllies(const TempFolder& f, int player, const std::vector<int>& allies) {
   int mask = 0;
   for (int a : allies) mask |= 1 << (a - 1);
-  PutWordAt(f.File("GREY.HST"), 1822 + 2 * (player - 1), static_cast<int16_t>(mask));
+  PutAllianceMask(f, player, static_cast<int16_t>(mask));
 }
 
 // Loads the folder as the driver does, with the acting ship in the current ship record.

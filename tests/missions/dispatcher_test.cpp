@@ -58,11 +58,7 @@ TEST(DispatcherTest, MissionNumbersAndPasses) {
     RunPasses(run, 1, 6);
     ShipRecord expected = before;
     expected.Mission = static_cast<int16_t>(c.After);
-    EXPECT_EQ(BytesAt(folder.File("SHIP.HST"), ShipOffset(4), kShipRecordSize), [&] {
-      std::vector<uint8_t> b(kShipRecordSize);
-      EncodeShip(expected, b.data());
-      return b;
-    }()) << "start " << c.Start << " mission " << c.Mission;
+    EXPECT_EQ(BytesAt(folder.File("SHIP.HST"), ShipOffset(4), kShipRecordSize), Bytes(expected)) << "start " << c.Start << " mission " << c.Mission;
     EXPECT_EQ(run.World.ShipTable[4].Mission, c.After);
   }
   EXPECT_EQ(MissionPass(26), 2);

@@ -21,24 +21,6 @@ namespace ox::mission_fixture {
 
 using namespace fixture;
 
-// The bytes of a record, so a whole record compares at once and a difference names
-// its offset.
-inline std::vector<uint8_t> Bytes(const ShipRecord& s) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(s, b.data());
-  return b;
-}
-inline std::vector<uint8_t> Bytes(const PlanetRecord& p) {
-  std::vector<uint8_t> b(kPlanetRecordSize);
-  EncodePlanet(p, b.data());
-  return b;
-}
-inline std::vector<uint8_t> Bytes(const BaseRecord& r) {
-  std::vector<uint8_t> b(kBaseRecordSize);
-  EncodeBase(r, b.data());
-  return b;
-}
-
 // A game of nothing but the planets asked for: no ships, bases, minefields or messages,
 // players 1..11. The player texts come from the built LANG.PLN.
 inline void WriteEmptyGame(const TempFolder& folder, int planets = 0, int hostKind = 1) {

@@ -130,10 +130,6 @@ inline void PutBaseOf(const TempFolder& f, int n, int owner, int buildSlot) {
   PutBase(f, n, b);
 }
 
-inline void PutAllianceMask(const TempFolder& f, int player, int16_t mask) {
-  PutWordAt(f.File("GREY.HST"), 1822 + 2 * (player - 1), mask);
-}
-
 // Runs f with the screen output swallowed.
 inline void Quietly(const std::function<void()>& f) {
   ::testing::internal::CaptureStdout();

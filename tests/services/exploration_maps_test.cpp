@@ -30,10 +30,7 @@ struct Place {
   int16_t Owner;
 };
 
-struct Grant {
-  int Ship;
-  int16_t GrantedBy, ControlledBy;
-};
+using Grant = RemoteGrant;
 
 struct MapGame {
   std::vector<int> Active;
@@ -66,7 +63,7 @@ void WriteMapGame(const TempFolder& folder, const MapGame& game) {
   WriteGameFolder(folder.Path, setup);
   WriteBytes(folder.File("ORBITAX.HST"), EncodeConfig(game.Config));
   PutWordAt(folder.File("HCONFIG.HST"), 156, game.LongRange);
-  for (int p = 1; p <= 11; ++p) PutWordAt(folder.File("GREY.HST"), 1822 + 2 * (p - 1), game.Alliances[static_cast<size_t>(p)]);
+  for (int p = 1; p <= 11; ++p) PutAllianceMask(folder, p, game.Alliances[static_cast<size_t>(p)]);
   WriteBytes(folder.File("XYPLAN.HST"), std::vector<uint8_t>(3000, 0));
   for (int n = 1; n <= 10; ++n) PutWordAt(folder.File("PDATA.HST"), PdataOffset(n), 0);
   for (const Place& p : game.Planets) {
@@ -74,12 +71,7 @@ void WriteMapGame(const TempFolder& folder, const MapGame& game) {
     PutWordAt(folder.File("PDATA.HST"), PdataOffset(p.Id), p.Owner);
   }
   for (const Place& s : game.Ships) PutShip(folder, s.Id, MakeShip(s.Id, s.Owner, s.X, s.Y, "abc"));
-  std::vector<uint8_t> remote(3996, 0);
-  for (const Grant& g : game.Grants) {
-    PutWord(remote.data() + 2 * (g.Ship - 1), g.GrantedBy);
-    PutWord(remote.data() + 1998 + 2 * (g.Ship - 1), g.ControlledBy);
-  }
-  WriteBytes(folder.File("REMOTE2.HST"), remote);
+  WriteRemoteTables(folder, game.Grants);
   if (!game.OldMap.empty()) WriteBytes(folder.File("OXEXPMAP.HST"), game.OldMap);
 }
 

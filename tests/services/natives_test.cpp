@@ -197,17 +197,6 @@ void Quietly(RunState& run, void (*service)(RunState&)) {
   ::testing::internal::GetCapturedStdout();
 }
 
-std::vector<uint8_t> Bytes(const PlanetRecord& p) {
-  std::vector<uint8_t> b(kPlanetRecordSize);
-  EncodePlanet(p, b.data());
-  return b;
-}
-std::vector<uint8_t> Bytes(const BaseRecord& r) {
-  std::vector<uint8_t> b(kBaseRecordSize);
-  EncodeBase(r, b.data());
-  return b;
-}
-
 // The files as the services found them, with the named records replaced.
 std::vector<uint8_t> Replaced(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
   if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());

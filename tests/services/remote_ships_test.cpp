@@ -24,11 +24,7 @@ namespace {
 
 using namespace fixture;
 
-struct Grant {
-  int Ship;
-  int16_t GrantedBy;
-  int16_t ControlledBy;
-};
+using Grant = RemoteGrant;
 
 struct RemoteGame {
   std::vector<int> Active{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -88,17 +84,12 @@ void WriteRemoteGame(const TempFolder& folder, const RemoteGame& game) {
   ConfigBlock config = NewConfig();
   config.RemoteShipControl = 1;
   WriteBytes(folder.File("ORBITAX.HST"), EncodeConfig(config));
-  for (int p = 1; p <= 11; ++p) PutWordAt(folder.File("GREY.HST"), 1822 + 2 * (p - 1), game.Alliances[static_cast<size_t>(p)]);
+  for (int p = 1; p <= 11; ++p) PutAllianceMask(folder, p, game.Alliances[static_cast<size_t>(p)]);
   for (const ShipRecord& s : game.Ships) {
     PutShip(folder, s.ShipId, s);
     PutShipPosition(folder, s.ShipId, {s.X, s.Y, s.Owner, kFourthWord});
   }
-  std::vector<uint8_t> remote(3996, 0);
-  for (const Grant& g : game.Grants) {
-    PutWord(remote.data() + 2 * (g.Ship - 1), g.GrantedBy);
-    PutWord(remote.data() + 1998 + 2 * (g.Ship - 1), g.ControlledBy);
-  }
-  WriteBytes(folder.File("REMOTE2.HST"), remote);
+  WriteRemoteTables(folder, game.Grants);
 }
 
 // A run of the given phase, loaded the way the driver loads it.
@@ -122,12 +113,6 @@ std::string Padded(std::string name) {
   return name;
 }
 
-std::vector<uint8_t> Encoded(const ShipRecord& s) {
-  std::vector<uint8_t> b(kShipRecordSize);
-  EncodeShip(s, b.data());
-  return b;
-}
-
 // A ship of player 3 granted to his ally 5 goes to 5 in phase 3, marked with 3's code,
 // comes back in phase 1 with the mark, and the next phase 3 marks it once again.
 TEST(RemoteShips, GrantedShipGoesToItsControllerAndBack) {
@@ -143,7 +128,7 @@ TEST(RemoteShips, GrantedShipGoesToItsControllerAndBack) {
   lent.Owner = 5;
   SetFieldText(lent.Name, "LONG RANGE SCOUT 1*3");
   std::vector<uint8_t> expected = shipFileBefore;
-  const std::vector<uint8_t> lentBytes = Encoded(lent);
+  const std::vector<uint8_t> lentBytes = Bytes(lent);
   std::copy(lentBytes.begin(), lentBytes.end(), expected.begin() + ShipOffset(7));
 
   {
@@ -165,7 +150,7 @@ TEST(RemoteShips, GrantedShipGoesToItsControllerAndBack) {
     Quietly(run, RemoteShips, 1);
     ShipRecord back = lent;
     back.Owner = 3;
-    EXPECT_EQ(Encoded(GetShip(folder, 7)), Encoded(back));  // the mark stays
+    EXPECT_EQ(Bytes(GetShip(folder, 7)), Bytes(back));  // the mark stays
     EXPECT_EQ(GetShipPosition(folder, 7).Owner, 3);
     EXPECT_EQ(run.World.ShipTable[7].Owner, 3);
     EXPECT_EQ(TablesOf(folder, 7).ControlledBy, 5);
@@ -262,7 +247,7 @@ TEST(RemoteShips, GiveBack) {
       expected.Owner = static_cast<int16_t>(c.OwnerAfter);
       EXPECT_EQ(GetShipPosition(folder, 1), (ShipPosition{expected.X, expected.Y, expected.Owner, kFourthWord}));
     }
-    EXPECT_EQ(Encoded(after), Encoded(expected));
+    EXPECT_EQ(Bytes(after), Bytes(expected));
     EXPECT_EQ(run.World.ShipTable[1].Owner, c.OwnerAfter);
     EXPECT_EQ(ReadBytes(folder.File("REMOTE2.HST")), remoteBefore);  // step 1 only reads the tables
   }
@@ -368,10 +353,7 @@ TEST(RemoteController, WhoControlsAShip) {
     SCOPED_TRACE(::testing::Message() << c.GrantedBy << " " << c.ControlledBy);
     TempFolder folder;
     RunState run = RunIn(folder);
-    std::vector<uint8_t> remote(3996, 0);
-    PutWord(remote.data() + 2 * 998, c.GrantedBy);  // ship 999, the last entry of each table
-    PutWord(remote.data() + 1998 + 2 * 998, c.ControlledBy);
-    WriteBytes(folder.File("REMOTE2.HST"), remote);
+    WriteRemoteTables(folder, {{999, c.GrantedBy, c.ControlledBy}});  // the last entry of each table
     EXPECT_EQ(RemoteController(run, 999), c.Controller);
     EXPECT_EQ(ControllerOf(ReadRemoteTables(run), 999), c.Controller);
     EXPECT_EQ(RemoteController(run, 998), 0);
@@ -403,10 +385,7 @@ TEST(RemoteShipOwner, LentShipsBelongToWhoGrantedThem) {
     TempFolder folder;
     RunState run = RunIn(folder);
     run.World.ShipTable[1].Owner = c.Owner;
-    std::vector<uint8_t> remote(3996, 0);
-    PutWord(remote.data(), c.Tables.GrantedBy);
-    PutWord(remote.data() + 1998, c.Tables.ControlledBy);
-    WriteBytes(folder.File("REMOTE2.HST"), remote);
+    WriteRemoteTables(folder, {{1, c.Tables.GrantedBy, c.Tables.ControlledBy}});
     EXPECT_EQ(RemoteShipOwner(run, 1), c.Expected);
   }
 }
