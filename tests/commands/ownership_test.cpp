@@ -154,7 +154,6 @@ TEST(GiveShipTest, HandsOverOnlyWhereTheReceivingRaceIsPresent) {
     game.Messages = {Commands(2, {c.Line})};
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
-    WithoutHappyStarbasePlanets(folder);
     PutPlanet(folder, 7, PlanetOf(c.PlanetOwner), kPlanetX, kPlanetY);
     ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
     const ShipRecord expected = c.NewOwner == 2 ? given : TakenOver(given, c.NewOwner);
@@ -176,7 +175,6 @@ TEST(GiveShipTest, AShipLentToTheHolderStaysWithItsLender) {
     game.Ships = {held, ShipAt(30, 3, kSpaceX, kSpaceY, 4)};
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
-    WithoutHappyStarbasePlanets(folder);
     if (lent) fixture::WriteRemoteTables(folder, {{12, 1, 2}});
     RunState run;
     run.GameFolder = folder.Path + "/";
@@ -222,7 +220,6 @@ TEST(GivePlanetTest, PlanetAndStarbaseChangeHandsWithTheStoredHulls) {
     game.Messages = {Commands(2, {"GIVE PLANET 7 TO 4", "AUTOTAX HAPPY"}), Commands(4, {"ATX U"})};
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
-    WithoutHappyStarbasePlanets(folder);
     std::filesystem::copy_file(OX_BINARY_DIR "/data/LANG.PLN", folder.File("LANG.PLN"));
     const PlanetRecord before = PlanetOf(2);
     PutPlanet(folder, 7, before, kPlanetX, kPlanetY);
@@ -301,7 +298,6 @@ TEST(GivePlanetTest, NothingChangesWithoutAReceivingShipOrOwnership) {
     game.Messages = {Commands(c.Player, {c.Line})};
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
-    WithoutHappyStarbasePlanets(folder);
     PutPlanet(folder, 7, PlanetOf(2), kPlanetX, kPlanetY);
     BaseRecord base;
     base.BaseId = 7;
@@ -366,7 +362,6 @@ TEST(GiveMinefieldTest, OnlyTheOwnersFieldChangesHands) {
     game.Messages = {Commands(c.Player, {c.Line})};
     WriteCommandGame(folder, game);
   WithoutHappyStarbasePlanets(folder);
-    WithoutHappyStarbasePlanets(folder);
     std::vector<uint8_t> mines(12 * 6, 0);
     for (int n = 4; n <= 6; ++n) {
       MinefieldRecord m;
