@@ -1,6 +1,7 @@
 #include "commands/base_services.h"
 
 #include <algorithm>
+#include <array>
 
 #include "commands/command_scan.h"
 #include "core/alliances.h"
@@ -106,6 +107,23 @@ long long Recyclable(int16_t stored, bool reservedType, int reserved) {
   return c > 0 ? c : 0;
 }
 
+// Recycles one storage table, type by type: what the construction order keeps of its
+// type stays, the rest goes back as minerals by the part's data sheet (ReadSheet fills
+// the sheet of type t).
+template <typename Sheet, size_t N, typename ReadSheet>
+void RecycleStorage(std::array<int16_t, N>& storage, int keptType, int keptCount, long long rate,
+                    Minerals& totals, ReadSheet readSheet) {
+  for (int t = 1; t <= static_cast<int>(N); ++t) {
+    int16_t& stored = storage[static_cast<size_t>(t - 1)];
+    const long long c = Recyclable(stored, t == keptType, keptCount);
+    if (c == 0) continue;
+    Sheet sheet;
+    readSheet(t, sheet);
+    AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
+    stored = static_cast<int16_t>(stored - c);
+  }
+}
+
 std::string RecyclingReport(RunState& run, int planet, const Minerals& totals) {
   const std::string kiloTonsOf = PlayerText(run, 132);
   return PlayerText(run, 23) + kCr + kCr + PlayerText(run, 129) + PlanetName(run, planet) + kCr + kCr +
@@ -209,50 +227,19 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
   }
 
   Minerals totals;
-  if (what.Hulls) {
-    for (int s = 1; s <= kHullSlots; ++s) {
-      int16_t& stored = base.Hulls[static_cast<size_t>(s - 1)];
-      const long long c = Recyclable(stored, s == keep.HullSlot, 1);
-      if (c == 0) continue;
-      HullSpec sheet;
-      ReadHullSpec(run, hulls.HullType[static_cast<size_t>(s - 1)], sheet);
-      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
-      stored = static_cast<int16_t>(stored - c);
-    }
-  }
-  if (what.Engines) {
-    for (int t = 1; t <= kEngineTypes; ++t) {
-      int16_t& stored = base.Engines[static_cast<size_t>(t - 1)];
-      const long long c = Recyclable(stored, t == keep.EngineType, keep.Engines);
-      if (c == 0) continue;
-      EngineSpec sheet;
-      ReadEngineSpec(run, t, sheet);
-      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
-      stored = static_cast<int16_t>(stored - c);
-    }
-  }
-  if (what.Beams) {
-    for (int t = 1; t <= kBeamTypes; ++t) {
-      int16_t& stored = base.Beams[static_cast<size_t>(t - 1)];
-      const long long c = Recyclable(stored, t == keep.BeamType, keep.Beams);
-      if (c == 0) continue;
-      BeamSpec sheet;
-      ReadBeamSpec(run, t, sheet);
-      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
-      stored = static_cast<int16_t>(stored - c);
-    }
-  }
-  if (what.Launchers) {
-    for (int t = 1; t <= kTorpedoTypes; ++t) {
-      int16_t& stored = base.Launchers[static_cast<size_t>(t - 1)];
-      const long long c = Recyclable(stored, t == keep.TorpedoType, keep.Launchers);
-      if (c == 0) continue;
-      TorpSpec sheet;
-      ReadTorpSpec(run, t, sheet);
-      AddParts(totals, c, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, rate);
-      stored = static_cast<int16_t>(stored - c);
-    }
-  }
+  if (what.Hulls)
+    RecycleStorage<HullSpec>(base.Hulls, keep.HullSlot, 1, rate, totals, [&](int slot, HullSpec& sheet) {
+      ReadHullSpec(run, hulls.HullType[static_cast<size_t>(slot - 1)], sheet);
+    });
+  if (what.Engines)
+    RecycleStorage<EngineSpec>(base.Engines, keep.EngineType, keep.Engines, rate, totals,
+                               [&](int t, EngineSpec& sheet) { ReadEngineSpec(run, t, sheet); });
+  if (what.Beams)
+    RecycleStorage<BeamSpec>(base.Beams, keep.BeamType, keep.Beams, rate, totals,
+                             [&](int t, BeamSpec& sheet) { ReadBeamSpec(run, t, sheet); });
+  if (what.Launchers)
+    RecycleStorage<TorpSpec>(base.Launchers, keep.TorpedoType, keep.Launchers, rate, totals,
+                             [&](int t, TorpSpec& sheet) { ReadTorpSpec(run, t, sheet); });
   if (what.Torpedoes) {
     // A torpedo gives back its share of one kiloton of each mineral.
     for (int16_t& stored : base.Torpedoes) {
