@@ -96,11 +96,11 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) || test::Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
   const std::string display = ":" + std::to_string(n);
   const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, work.Path, display);
-  for (int i = 0; i < 100 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) std::this_thread::sleep_for(50ms);
   const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
   const std::string env = "DISPLAY=" + display + " ";
   std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
+  for (int i = 0; i < 300 && window.empty(); ++i) {
     window = Output(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
     if (window.empty()) std::this_thread::sleep_for(100ms);
   }
@@ -110,24 +110,34 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
     FAIL() << "the editor's window did not appear";
   }
   std::system((env + "xdotool windowfocus --sync " + window + " key --delay 40 Left Left Return 1 0 0 Return").c_str());
-  std::this_thread::sleep_for(700ms);
-  std::system((env + "import -window " + window + " '" + (work / "x.png") + "'").c_str());
-  std::system(("convert '" + (work / "x.png") + "' -depth 8 'rgb:" + (work / "x.rgb") + "'").c_str());
+  // The window shows the typed value once the editor has handled the keys: on a busy
+  // machine that takes a while, so the screenshot is taken again until it shows it.
+  auto differentPixels = [&] {
+    std::system((env + "import -window " + window + " '" + (work / "x.png") + "'").c_str());
+    std::system(("convert '" + (work / "x.png") + "' -depth 8 'rgb:" + (work / "x.rgb") + "'").c_str());
+    const auto rgb = ReadBytes(work / "x.rgb");
+    if (rgb.size() != size_t{640 * 480 * 3}) return -1;
+    int different = 0;
+    for (size_t i = 0; i < expected.Pixels.size(); ++i) {
+      const PaletteEntry& p = expected.Palette[expected.Pixels[i]];
+      auto eight = [](int six) { return (six * 255 + 31) / 63; };
+      different += rgb[3 * i] != eight(p.Red) || rgb[3 * i + 1] != eight(p.Green) || rgb[3 * i + 2] != eight(p.Blue);
+    }
+    return different;
+  };
+  int different = -1;
+  for (int attempt = 0; attempt < 30 && different != 0; ++attempt) {
+    std::this_thread::sleep_for(attempt == 0 ? 700ms : 300ms);
+    different = differentPixels();
+  }
   std::system((env + "xdotool key --window " + window + " alt+o").c_str());
-  const bool ended = Ended(editor, 10s);
+  const bool ended = Ended(editor, 30s);
   if (!ended) Stop(editor);
   Stop(xvfb);
   ASSERT_TRUE(ended) << "the editor did not end after Alt+O";
 
   // The window showed the surface pixel for pixel (palette scaled to 8 bits).
-  const auto rgb = ReadBytes(work / "x.rgb");
-  ASSERT_EQ(rgb.size(), size_t{640 * 480 * 3});
-  int different = 0;
-  for (size_t i = 0; i < expected.Pixels.size(); ++i) {
-    const PaletteEntry& p = expected.Palette[expected.Pixels[i]];
-    auto eight = [](int six) { return (six * 255 + 31) / 63; };
-    different += rgb[3 * i] != eight(p.Red) || rgb[3 * i + 1] != eight(p.Green) || rgb[3 * i + 2] != eight(p.Blue);
-  }
+  ASSERT_NE(different, -1) << "no 640x480 screenshot of the window";
   EXPECT_EQ(different, 0);
   // Alt+O saved the new start value and renumbered the mission list.
   ConfigBlock c = NewConfig();
