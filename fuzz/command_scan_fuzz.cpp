@@ -34,12 +34,14 @@ ScanGame* game = nullptr;
 
 // The switches of the dispatch table, one input bit each.
 int16_t ConfigBlock::*const kSwitches[] = {
+    // clang-format off
     &ConfigBlock::Extern,        &ConfigBlock::Allies,         &ConfigBlock::Racename,
     &ConfigBlock::MessageRumor,  &ConfigBlock::RemoteShipControl, &ConfigBlock::ExtendedMissions,
     &ConfigBlock::Waypoint,      &ConfigBlock::BasesTransferMoney, &ConfigBlock::Refit,
     &ConfigBlock::Fix,           &ConfigBlock::Give,           &ConfigBlock::Detonate,
     &ConfigBlock::AutoTax,       &ConfigBlock::BaseLayMines,   &ConfigBlock::BaseLayMinesIn,
     &ConfigBlock::BaseScoopMines, &ConfigBlock::BaseSweepMines, &ConfigBlock::Dump,
+    // clang-format on
     &ConfigBlock::SingleAllianceGame,
 };
 constexpr int kHostMinefieldsBit = 19;
@@ -210,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.World.AllianceBits[static_cast<size_t>(player)] = static_cast<int16_t>(TakeWord(in));
   run.StepMode = (flags & 1) != 0;
   const bool fullHead = (flags & 2) == 0;
-  const bool secondToAnother = (flags & 4) != 0;  // message 2 goes to the next race: never a command message
+  const bool secondToAnother = (flags & 4) != 0;    // message 2 goes to the next race: never a command message
   if ((flags & 8) != 0) run.MaxShips = kShipSlots;  // HOST999's 999 ship slots
   std::vector<uint8_t> keys;
   if (run.StepMode) keys = TakeBytes(in, TakeByte(in) % 8);

@@ -53,8 +53,9 @@ inline void RemoveFoldersOfEndedProcesses(const std::filesystem::path& base) {
 
 inline std::string MakeScratchFolder(const std::string& name) {
   std::error_code ec;
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
   const bool keep = std::getenv("OX_FUZZ_KEEP") != nullptr;
   if (!keep) RemoveFoldersOfEndedProcesses(base);
   std::string tmpl = (base / ("oxfuzz-" + name + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();

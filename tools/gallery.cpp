@@ -19,7 +19,6 @@ namespace {
 
 using namespace ox;
 
-
 // Two 32x32 icons on a transparent ground: a ringed planet and a ship.
 int PlanetColour(int c, int r) {
   const double dx = c - 15.5, dy = r - 15.5;
@@ -32,11 +31,11 @@ int PlanetColour(int c, int r) {
 }
 
 int ShipColour(int c, int r) {
-  const int dx = c < 16 ? 15 - c : c - 16;  // symmetric about the middle
-  if (r >= 27 && r <= 29 && dx <= 1) return 12;                  // the flame
-  if (r >= 7 && r <= 10 && dx == 0) return 9;                     // the cockpit
+  const int dx = c < 16 ? 15 - c : c - 16;                             // symmetric about the middle
+  if (r >= 27 && r <= 29 && dx <= 1) return 12;                        // the flame
+  if (r >= 7 && r <= 10 && dx == 0) return 9;                          // the cockpit
   if (r >= 3 && r <= 26 && dx <= (r < 8 ? (r - 3) / 2 : 2)) return 7;  // the hull
-  if (r >= 16 && r <= 25 && dx <= r - 13) return 8;               // the wings
+  if (r >= 16 && r <= 25 && dx <= r - 13) return 8;                    // the wings
   return -1;
 }
 
@@ -163,7 +162,10 @@ int main(int argc, char** argv) {
   DrawRoundedOutline(ui, 170, 432, 150, 20, 1);
   DrawText(ui, "rounded outline", 200, 432, 0, false, true, 0, 0);
 
-  DrawWindow(ui, "\xCF" "Saving", 350, 332, 280, 80, kWindowFrameAndTitleBar, true, 2);
+  DrawWindow(ui,
+             "\xCF"
+             "Saving",
+             350, 332, 280, 80, kWindowFrameAndTitleBar, true, 2);
   DrawWindow(ui, "", 350, 332, 280, 80, kWindowClientArea, true, 0);
   DrawText(ui, "File successfully saved...", 370, 357, 0, false, true, 0, 0);
   DrawProgressBar(ui, 355, 384, 270, 14, "border", 100, false);

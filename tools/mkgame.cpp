@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
       ++i;
       return v;
     };
+    // clang-format off
     if (a == "--seed") game.Seed = static_cast<uint64_t>(value(0, 2147483647));
     else if (a == "--planets") game.Planets = static_cast<int>(value(0, 500));
     else if (a == "--ships") game.Ships = static_cast<int>(value(0, 999));
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       Usage();
       return 1;
     }
+    // clang-format on
   }
   if (game.Ships > game.ShipSlots) game.Ships = game.ShipSlots;
   try {

@@ -53,10 +53,9 @@ void Note(const std::string& text) { Out("  [" + text + "]"); }
 // Code page 437 glyphs of the control codes, so that a player's text can never send
 // a control sequence to the terminal and every byte stays visible.
 constexpr char16_t kControlGlyphs[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
 void AppendUtf8(std::string& out, char16_t u) {
@@ -77,9 +76,12 @@ std::string Shown(std::string_view cp437) {
   std::string out;
   for (char ch : cp437) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 32) AppendUtf8(out, kControlGlyphs[c]);
-    else if (c == 127) AppendUtf8(out, 0x2302);
-    else out += Cp437ToUtf8(std::string_view(&ch, 1));
+    if (c < 32)
+      AppendUtf8(out, kControlGlyphs[c]);
+    else if (c == 127)
+      AppendUtf8(out, 0x2302);
+    else
+      out += Cp437ToUtf8(std::string_view(&ch, 1));
   }
   return out;
 }
@@ -168,25 +170,26 @@ void DumpPlanets(RunState& run) {
   int shown = 0;
   EachRecord<PlanetRecord>(data, kPlanets, kPlanetRecordSize, PlanetRecordOffset, DecodePlanet,
                            [&](int n, const PlanetRecord& p) {
-    if (p.Owner <= 0) return;
-    ++shown;
-    std::string xy = "    -    -";
-    const int64_t at = PlanetPositionOffset(n);
-    if (at + kPlanetPositionSize <= static_cast<int64_t>(positions.Bytes.size())) {
-      const PlanetPosition pos = DecodePlanetPosition(positions.Bytes.data() + at);
-      xy = Format("%5d%5d", pos.X, pos.Y);
-    }
-    std::string natives = "-";
-    if (p.NativeClans > 0) natives = Format("race %d, %ld clans", p.NativeRace, static_cast<long>(p.NativeClans));
-    Out(Format("%3d %4d", n, p.Owner) + xy + "  " + Padded(PlanetNameShown(run, n), 20) + "  " +
-        Padded(FieldShown(p.FriendlyCode), 3) +
-        Format(" %7ld %5d %5d %5d %5ld %5ld %5ld %5ld %5ld %6ld  ", static_cast<long>(p.Colonists), p.Mines,
-               p.Factories, p.DefensePosts, static_cast<long>(p.MinedNeutronium),
-               static_cast<long>(p.MinedTritanium), static_cast<long>(p.MinedDuranium),
-               static_cast<long>(p.MinedMolybdenum), static_cast<long>(p.Supplies),
-               static_cast<long>(p.Megacredits)) +
-        natives);
-  });
+                             if (p.Owner <= 0) return;
+                             ++shown;
+                             std::string xy = "    -    -";
+                             const int64_t at = PlanetPositionOffset(n);
+                             if (at + kPlanetPositionSize <= static_cast<int64_t>(positions.Bytes.size())) {
+                               const PlanetPosition pos = DecodePlanetPosition(positions.Bytes.data() + at);
+                               xy = Format("%5d%5d", pos.X, pos.Y);
+                             }
+                             std::string natives = "-";
+                             if (p.NativeClans > 0)
+                               natives = Format("race %d, %ld clans", p.NativeRace, static_cast<long>(p.NativeClans));
+                             Out(Format("%3d %4d", n, p.Owner) + xy + "  " + Padded(PlanetNameShown(run, n), 20) +
+                                 "  " + Padded(FieldShown(p.FriendlyCode), 3) +
+                                 Format(" %7ld %5d %5d %5d %5ld %5ld %5ld %5ld %5ld %6ld  ",
+                                        static_cast<long>(p.Colonists), p.Mines, p.Factories, p.DefensePosts,
+                                        static_cast<long>(p.MinedNeutronium), static_cast<long>(p.MinedTritanium),
+                                        static_cast<long>(p.MinedDuranium), static_cast<long>(p.MinedMolybdenum),
+                                        static_cast<long>(p.Supplies), static_cast<long>(p.Megacredits)) +
+                                 natives);
+                           });
   Note(std::to_string(shown) + " owned planets");
 }
 
@@ -209,24 +212,25 @@ void DumpShips(RunState& run) {
   Out(" Id  Own    X    Y  Name                  FC  Hull                  Warp Miss     I     T  Dmg  Crew"
       " Clans   Neu   Tri   Dur   Mol   Sup   MCs  Ammunition");
   int shown = 0;
-  EachRecord<ShipRecord>(data, kShipSlots, kShipRecordSize, ShipRecordOffset, DecodeShip,
-                         [&](int n, const ShipRecord& s) {
-    if (s.Owner <= 0) return;
-    ++shown;
-    std::string hull = std::to_string(s.HullType);
-    if (s.HullType >= 1 && s.HullType <= static_cast<int>(hulls.size()))
-      hull += " " + FieldShown(hulls[static_cast<size_t>(s.HullType - 1)].Name);
-    std::string ammunition = "-";
-    if (s.FighterBays > 0) ammunition = Format("%d fighters (%d bays)", s.Ammunition, s.FighterBays);
-    else if (s.TorpedoLaunchers > 0)
-      ammunition = Format("%d torpedoes type %d (%d tubes)", s.Ammunition, s.TorpedoType, s.TorpedoLaunchers);
-    Out(Format("%3d %4d%5d%5d  ", n, s.Owner, s.X, s.Y) + Padded(FieldShown(s.Name), 20) + "  " +
-        Padded(FieldShown(s.FriendlyCode), 3) + " " + Padded(hull, 21) +
-        Format("%5d%5d%6d%6d%5d%6d%6d%6d%6d%6d%6d%6d%6d  ", s.Warp, s.Mission, s.InterceptTarget, s.TowTarget,
-               s.Damage, s.Crew, s.Colonists, s.Neutronium, s.Tritanium, s.Duranium, s.Molybdenum, s.Supplies,
-               s.Megacredits) +
-        ammunition);
-  });
+  EachRecord<ShipRecord>(
+      data, kShipSlots, kShipRecordSize, ShipRecordOffset, DecodeShip, [&](int n, const ShipRecord& s) {
+        if (s.Owner <= 0) return;
+        ++shown;
+        std::string hull = std::to_string(s.HullType);
+        if (s.HullType >= 1 && s.HullType <= static_cast<int>(hulls.size()))
+          hull += " " + FieldShown(hulls[static_cast<size_t>(s.HullType - 1)].Name);
+        std::string ammunition = "-";
+        if (s.FighterBays > 0)
+          ammunition = Format("%d fighters (%d bays)", s.Ammunition, s.FighterBays);
+        else if (s.TorpedoLaunchers > 0)
+          ammunition = Format("%d torpedoes type %d (%d tubes)", s.Ammunition, s.TorpedoType, s.TorpedoLaunchers);
+        Out(Format("%3d %4d%5d%5d  ", n, s.Owner, s.X, s.Y) + Padded(FieldShown(s.Name), 20) + "  " +
+            Padded(FieldShown(s.FriendlyCode), 3) + " " + Padded(hull, 21) +
+            Format("%5d%5d%6d%6d%5d%6d%6d%6d%6d%6d%6d%6d%6d  ", s.Warp, s.Mission, s.InterceptTarget, s.TowTarget,
+                   s.Damage, s.Crew, s.Colonists, s.Neutronium, s.Tritanium, s.Duranium, s.Molybdenum, s.Supplies,
+                   s.Megacredits) +
+            ammunition);
+      });
   Note(std::to_string(shown) + " ships");
 }
 
@@ -242,21 +246,21 @@ void DumpBases(RunState& run) {
     for (int16_t c : counts) sum += c;
     return sum;
   };
-  EachRecord<BaseRecord>(data, kPlanets, kBaseRecordSize, BaseRecordOffset, DecodeBase,
-                         [&](int n, const BaseRecord& b) {
-    if (b.Owner <= 0) return;
-    ++shown;
-    std::string building = "-";
-    if (b.BuildHullSlot > 0)
-      building = Format("hull slot %d, engine %d, %d beams type %d, %d tubes type %d", b.BuildHullSlot,
-                        b.BuildEngineType, b.BuildBeamCount, b.BuildBeamType, b.BuildLauncherCount,
-                        b.BuildTorpedoType);
-    Out(Format("%3d %4d  ", n, b.Owner) + Padded(PlanetNameShown(run, n), 20) +
-        Format("%5d%5d  %3d%3d%3d%3d %9d %8ld %6ld %6ld %6ld %6ld  ", b.DefensePosts, b.Damage, b.EngineTech,
-               b.HullTech, b.BeamTech, b.TorpedoTech, b.Fighters, total(b.Engines), total(b.Hulls),
-               total(b.Beams), total(b.Launchers), total(b.Torpedoes)) +
-        building);
-  });
+  EachRecord<BaseRecord>(
+      data, kPlanets, kBaseRecordSize, BaseRecordOffset, DecodeBase, [&](int n, const BaseRecord& b) {
+        if (b.Owner <= 0) return;
+        ++shown;
+        std::string building = "-";
+        if (b.BuildHullSlot > 0)
+          building =
+              Format("hull slot %d, engine %d, %d beams type %d, %d tubes type %d", b.BuildHullSlot, b.BuildEngineType,
+                     b.BuildBeamCount, b.BuildBeamType, b.BuildLauncherCount, b.BuildTorpedoType);
+        Out(Format("%3d %4d  ", n, b.Owner) + Padded(PlanetNameShown(run, n), 20) +
+            Format("%5d%5d  %3d%3d%3d%3d %9d %8ld %6ld %6ld %6ld %6ld  ", b.DefensePosts, b.Damage, b.EngineTech,
+                   b.HullTech, b.BeamTech, b.TorpedoTech, b.Fighters, total(b.Engines), total(b.Hulls), total(b.Beams),
+                   total(b.Launchers), total(b.Torpedoes)) +
+            building);
+      });
   Note(std::to_string(shown) + " starbases");
 }
 
@@ -268,13 +272,13 @@ void DumpMinefields(RunState& run) {
   int shown = 0;
   EachRecord<MinefieldRecord>(data, kMinefields, kMinefieldRecordSize, MinefieldRecordOffset, DecodeMinefield,
                               [&](int n, const MinefieldRecord& m) {
-    if (m.Owner <= 0) return;
-    ++shown;
-    long radius = 0;
-    while ((radius + 1) * (radius + 1) <= static_cast<long>(m.Units)) ++radius;
-    Out(Format("%3d %4d%5d%5d %10ld %7ld  %s", n, m.Owner, m.X, m.Y, static_cast<long>(m.Units), radius,
-               m.Kind > 0 ? "web" : "normal"));
-  });
+                                if (m.Owner <= 0) return;
+                                ++shown;
+                                long radius = 0;
+                                while ((radius + 1) * (radius + 1) <= static_cast<long>(m.Units)) ++radius;
+                                Out(Format("%3d %4d%5d%5d %10ld %7ld  %s", n, m.Owner, m.X, m.Y,
+                                           static_cast<long>(m.Units), radius, m.Kind > 0 ? "web" : "normal"));
+                              });
   Note(std::to_string(shown) + " minefields");
 }
 
@@ -288,6 +292,7 @@ struct ConfigField {
 };
 
 constexpr ConfigField kConfigFields[] = {
+    // clang-format off
     {"Autodestruct", 8, 1},           {"Decommiss", 10, 1},
     {"BuildFighters", 12, 1},         {"Maintain", 14, 1},
     {"StarfleetSummaryMessage", 16, 1}, {"BaseLayMines", 18, 1},
@@ -319,6 +324,7 @@ constexpr ConfigField kConfigFields[] = {
     {"BeamUpClans", 270, 1},          {"BeamUpMultiple", 272, 1},
     {"BaseLayMinesIn", 274, 1},       {"Allies", 276, 1},
     {"SingleAllianceGame", 278, 1},   {"AllowDumpWholeBase", 280, 1},
+    // clang-format on
 };
 
 // The table covers every word of the block once, in order, after the version text.
@@ -486,8 +492,10 @@ int Run(int argc, char** argv) {
       Usage();
       return 1;
     }
-    if (what == "all") wanted.insert(wanted.end(), std::begin(kWhats), std::end(kWhats));
-    else wanted.push_back(what);
+    if (what == "all")
+      wanted.insert(wanted.end(), std::begin(kWhats), std::end(kWhats));
+    else
+      wanted.push_back(what);
   }
   if (wanted.empty()) wanted.push_back("messages");
   RunState run;
@@ -497,12 +505,18 @@ int Run(int argc, char** argv) {
   for (const std::string& what : wanted) {
     if (std::find(done.begin(), done.end(), what) != done.end()) continue;
     done.push_back(what);
-    if (what == "planets") DumpPlanets(run);
-    else if (what == "ships") DumpShips(run);
-    else if (what == "bases") DumpBases(run);
-    else if (what == "minefields") DumpMinefields(run);
-    else if (what == "config") DumpConfig(run);
-    else DumpMessages(run);
+    if (what == "planets")
+      DumpPlanets(run);
+    else if (what == "ships")
+      DumpShips(run);
+    else if (what == "bases")
+      DumpBases(run);
+    else if (what == "minefields")
+      DumpMinefields(run);
+    else if (what == "config")
+      DumpConfig(run);
+    else
+      DumpMessages(run);
   }
   return 0;
 }

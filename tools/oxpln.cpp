@@ -25,7 +25,7 @@ namespace ox {
 namespace {
 
 constexpr int kFirstNumber = 1;
-constexpr int kLastNumber = 984;     // index position 6n + 94 at most 6000
+constexpr int kLastNumber = 984;  // index position 6n + 94 at most 6000
 constexpr size_t kLongestText = 500;
 constexpr long kFirstTextPosition = 6000;
 constexpr long kLastTextPosition = 40000;
@@ -97,10 +97,14 @@ bool ReadStrings(const std::string& line, size_t at, std::string& text, std::str
       }
       if (c == '\\') {
         const char e = at + 1 < line.size() ? line[at + 1] : '\0';
-        if (e == 'r') text += '\r';
-        else if (e == 'n') text += '\n';
-        else if (e == '"') text += '"';
-        else if (e == '\\') text += '\\';
+        if (e == 'r')
+          text += '\r';
+        else if (e == 'n')
+          text += '\n';
+        else if (e == '"')
+          text += '"';
+        else if (e == '\\')
+          text += '\\';
         else if (e == 'x') {
           const int hi = at + 2 < line.size() ? HexDigit(line[at + 2]) : -1;
           const int lo = at + 3 < line.size() ? HexDigit(line[at + 3]) : -1;
@@ -188,8 +192,9 @@ void ParseSource(const std::vector<std::string>& lines, std::vector<SourceEntry>
     }
     const bool signedNumber = line[at] == '-' || line[at] == '+';
     if (!signedNumber && (line[at] < '0' || line[at] > '9')) {
-      errors.push_back({lineNumber, "unknown syntax: a line holds a ; comment, a numbered text "
-                                    "(12 \"...\") or a continuation (\"...\")"});
+      errors.push_back({lineNumber,
+                        "unknown syntax: a line holds a ; comment, a numbered text "
+                        "(12 \"...\") or a continuation (\"...\")"});
       lastEntryOk = false;
       continue;
     }
@@ -246,8 +251,8 @@ void CheckPackSize(std::vector<SourceEntry>& entries, std::vector<SourceError>& 
   std::sort(entries.begin(), entries.end(),
             [](const SourceEntry& a, const SourceEntry& b) { return a.Number < b.Number; });
   // The index entry of text 984 reaches position 6003; the texts then start after it.
-  long position = !entries.empty() && entries.back().Number == kLastNumber ? kFirstTextPosition + 4
-                                                                            : kFirstTextPosition;
+  long position =
+      !entries.empty() && entries.back().Number == kLastNumber ? kFirstTextPosition + 4 : kFirstTextPosition;
   for (const SourceEntry& e : entries) {
     if (position > kLastTextPosition) {
       errors.push_back({e.Line, "the pack is too large: text " + std::to_string(e.Number) +
@@ -263,12 +268,18 @@ std::string Escaped(const std::string& text) {
   std::string out;
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else if (c >= 32 && c <= 126) out += ch;
-    else out += "\\x" + HexByte(c);
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '"')
+      out += "\\\"";
+    else if (c == '\\')
+      out += "\\\\";
+    else if (c >= 32 && c <= 126)
+      out += ch;
+    else
+      out += "\\x" + HexByte(c);
   }
   return out;
 }
@@ -356,7 +367,8 @@ int Decompile(const std::string& packPath, const std::string& sourcePath) {
   lines.push_back("");
   for (const auto& [n, text] : texts) AppendEntryLines(n, text, lines);
   ReplaceWholeFile(sourcePath, WithCrLf(lines));
-  if (texts.empty()) std::fprintf(stderr, "oxpln: note: %s holds no texts\n", packPath.c_str());
+  if (texts.empty())
+    std::fprintf(stderr, "oxpln: note: %s holds no texts\n", packPath.c_str());
   else if (BuildPack(texts) != bytes)
     std::fprintf(stderr,
                  "oxpln: note: %s is not laid out the way oxpln compiles a pack; compiling %s gives the "

@@ -68,7 +68,8 @@ int16_t ColonistTaxFor(const PlanetRecord& planet, int target, double bonus, boo
 void AutoTaxPlanets(RunState& run, int player, int level, const std::string& filter) {
   if (player < 1 || player > kPlayers || level < kHappy || level > kUnhappy) return;
   const int target = TargetHappiness(level);
-  const bool hot = run.World.PlayerRace[static_cast<size_t>(player)] == kHotPlanetRace && Race7TemperaturePreferenceOn(run);
+  const bool hot =
+      run.World.PlayerRace[static_cast<size_t>(player)] == kHotPlanetRace && Race7TemperaturePreferenceOn(run);
   const bool filtered = !filter.empty() && filter[0] != '*';
   for (int p = 1; p <= kPlanets; ++p) {
     const PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];

@@ -111,8 +111,8 @@ long long Recyclable(int16_t stored, bool reservedType, int reserved) {
 // type stays, the rest goes back as minerals by the part's data sheet (ReadSheet fills
 // the sheet of type t).
 template <typename Sheet, size_t N, typename ReadSheet>
-void RecycleStorage(std::array<int16_t, N>& storage, int keptType, int keptCount, long long rate,
-                    Minerals& totals, ReadSheet readSheet) {
+void RecycleStorage(std::array<int16_t, N>& storage, int keptType, int keptCount, long long rate, Minerals& totals,
+                    ReadSheet readSheet) {
   for (int t = 1; t <= static_cast<int>(N); ++t) {
     int16_t& stored = storage[static_cast<size_t>(t - 1)];
     const long long c = Recyclable(stored, t == keptType, keptCount);
@@ -194,8 +194,7 @@ void DumpCommand(RunState& run, const std::string& keyword, std::string& argumen
   const Arguments args = SplitArguments(argumentText, kDumpTokenLimit);
   const long long planet = WholeBelow(args, 1, kPlanetsBelow);
   if (!IsPlanet(planet) || run.World.BaseOwner[static_cast<size_t>(planet)] != player) return;
-  RecycleParts(run, static_cast<int>(planet), WithoutTrailingBlanks(Token(args, 2)),
-               run.Config.AllowDumpWholeBase > 0);
+  RecycleParts(run, static_cast<int>(planet), WithoutTrailingBlanks(Token(args, 2)), run.Config.AllowDumpWholeBase > 0);
 }
 
 void RecycleParts(RunState& run, int planet, const std::string& category, bool allowWholeBase) {
@@ -255,8 +254,7 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
     // The structure itself, less its damage; then its fighters; then the base is gone.
     const long long intact = 100 - std::min<int>(base.Damage, 100);
     totals.Tritanium += RoundHalfEven(420.0 * static_cast<double>(intact) / 100.0) * rate / 100;
-    totals.Duranium +=
-        RoundHalfEven((base.DefensePosts + 120.0) * static_cast<double>(intact) / 100.0) * rate / 100;
+    totals.Duranium += RoundHalfEven((base.DefensePosts + 120.0) * static_cast<double>(intact) / 100.0) * rate / 100;
     totals.Molybdenum += RoundHalfEven(340.0 * static_cast<double>(intact) / 100.0) * rate / 100;
     totals.Tritanium += base.Fighters * rate * 2 / 100;
     totals.Molybdenum += base.Fighters * rate * 3 / 100;
@@ -320,9 +318,9 @@ void SendMcCommand(RunState& run, const std::string& keyword, std::string& argum
 
   // 4. The report.
   QueueMessage(run, player, "d0", static_cast<int>(from),
-               ConsoleText(run, 71) + PlayerText(run, 258) + PlanetName(run, static_cast<int>(from)) + kCrLf +
-                   kCrLf + ConsoleText(run, 72) + SignedText(amount) + " MCs" + kCrLf + ConsoleText(run, 73) +
-                   SignedText(to) + ConsoleText(run, 74) + PlanetName(run, static_cast<int>(to)));
+               ConsoleText(run, 71) + PlayerText(run, 258) + PlanetName(run, static_cast<int>(from)) + kCrLf + kCrLf +
+                   ConsoleText(run, 72) + SignedText(amount) + " MCs" + kCrLf + ConsoleText(run, 73) + SignedText(to) +
+                   ConsoleText(run, 74) + PlanetName(run, static_cast<int>(to)));
 }
 
 }  // namespace ox

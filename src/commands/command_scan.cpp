@@ -190,7 +190,8 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
     scanned = true;
     const size_t blank = line.find(' ');
     const std::string keyword = UpperText(WithoutTrailingBlanks(line.substr(0, blank)));
-    std::string argumentText = blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
+    std::string argumentText =
+        blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
     const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) {
       if (step == 1) ReportError(run, 0, 0, recipient, 0, 0, keyword + " " + argumentText);

@@ -19,13 +19,15 @@ struct RunState;
 // ---------------------------------------------------------------------------
 
 enum class Command {
+  // clang-format off
   Extern, Allies, Config, Racename, Message, Rumour, Remote,
   ExtMission, Waypoint, SendMc, Refit, Fix, Jettison, Dump,
   Give, Detonate, AutoTax, BaseLay, BaseLayIn, BaseScoop, BaseSweep,
+  // clang-format on
 };
 
 struct CommandKeyword {
-  std::string_view Keyword;      // upper case; every alias has its own entry
+  std::string_view Keyword;  // upper case; every alias has its own entry
   Command Id;
   int Step;                      // the scan step (1..10) that carries it out
   int16_t ConfigBlock::*Switch;  // the configuration switch that must be on; nullptr: none here
@@ -93,7 +95,7 @@ long long TokenWhole(const Arguments& args, int n);
 // Text helpers of the command families.
 // ---------------------------------------------------------------------------
 
-std::string UpperText(std::string text);       // a..z to A..Z, other bytes as they are
+std::string UpperText(std::string text);  // a..z to A..Z, other bytes as they are
 std::string WithoutLeadingBlanks(const std::string& text);
 std::string WithoutTrailingBlanks(const std::string& text);
 

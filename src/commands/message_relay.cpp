@@ -54,7 +54,7 @@ void RemoveCommandLine(std::string& text, const std::string& commandText) {
   const size_t from = LineStart(text, 4);
   if (needle.empty() || from == std::string::npos) return;
   const size_t at = WithoutTrailingBlanks(text).find(needle, from);
-  if (at == std::string::npos) return;  // written in lower case: the line stays
+  if (at == std::string::npos) return;     // written in lower case: the line stays
   text.erase(at, commandText.size() + 1);  // with the line end that follows
 }
 

@@ -30,9 +30,7 @@ constexpr int kMassFactor = 10000;
 constexpr const char* kLineEnd = "\r\n";
 
 // The ship's place as the reports show it: " x, y)".
-std::string PositionText(const ShipRecord& ship) {
-  return SignedText(ship.X) + "," + SignedText(ship.Y) + ")";
-}
+std::string PositionText(const ShipRecord& ship) { return SignedText(ship.X) + "," + SignedText(ship.Y) + ")"; }
 
 // Step 4 of a detonation for one ship in the exploding zone.
 void HitShip(RunState& run, int number, int player) {

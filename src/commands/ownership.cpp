@@ -133,8 +133,10 @@ void ScrapHulls(RunState& run, PlanetRecord& planet, int16_t hull, int16_t count
   HullSpec sheet;
   ReadHullSpec(run, hull, sheet);
   const long long rate = RecycleRate(run);
-  planet.MinedTritanium = CheckedLong(planet.MinedTritanium + count * static_cast<long long>(sheet.Tritanium) * rate / 100);
-  planet.MinedDuranium = CheckedLong(planet.MinedDuranium + count * static_cast<long long>(sheet.Duranium) * rate / 100);
+  planet.MinedTritanium =
+      CheckedLong(planet.MinedTritanium + count * static_cast<long long>(sheet.Tritanium) * rate / 100);
+  planet.MinedDuranium =
+      CheckedLong(planet.MinedDuranium + count * static_cast<long long>(sheet.Duranium) * rate / 100);
   planet.MinedMolybdenum =
       CheckedLong(planet.MinedMolybdenum + count * static_cast<long long>(sheet.Molybdenum) * rate / 100);
 }

@@ -16,8 +16,8 @@ void SendRaceNameReport(RunState& run, int player) {
   const std::string indent = "    ";
   QueueMessage(run, player, "a0", player,
                ConsoleText(run, 76) + ConsoleText(run, 77) + indent + RaceName(run, player, kLongName) + kCrLf +
-                   ConsoleText(run, 78) + indent + RaceName(run, player, kShortName) + kCrLf +
-                   ConsoleText(run, 79) + indent + RaceName(run, player, kAdjective));
+                   ConsoleText(run, 78) + indent + RaceName(run, player, kShortName) + kCrLf + ConsoleText(run, 79) +
+                   indent + RaceName(run, player, kAdjective));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int kTextWith = 309;
 constexpr int kTextFee = 310;
 constexpr int kTextFeeParts = 311;  // 311 engines, 312 beams, 313 tubes
 constexpr int kTextTotal = 314;
-constexpr int kTextCannot = 315;    // 315 engines, 316 beams, 317 tubes
+constexpr int kTextCannot = 315;  // 315 engines, 316 beams, 317 tubes
 constexpr int kTextSameParts = 318;
 // Player texts of the report.
 constexpr int kTextStarbaseReport = 653;
@@ -58,17 +58,20 @@ PartSpec PartOf(RunState& run, int kind, int type) {
     EngineSpec sheet;
     SetFieldText(sheet.Name, "");
     ReadEngineSpec(run, type, sheet);
-    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
+    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium,
+            sheet.Duranium,        sheet.Molybdenum,  sheet.TechLevel};
   } else if (kind == kRefitBeams) {
     BeamSpec sheet;
     SetFieldText(sheet.Name, "");
     ReadBeamSpec(run, type, sheet);
-    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
+    part = {FieldText(sheet.Name), sheet.Megacredits, sheet.Tritanium,
+            sheet.Duranium,        sheet.Molybdenum,  sheet.TechLevel};
   } else {
     TorpSpec sheet;
     SetFieldText(sheet.Name, "");
     ReadTorpSpec(run, type, sheet);
-    part = {FieldText(sheet.Name), sheet.LauncherCost, sheet.Tritanium, sheet.Duranium, sheet.Molybdenum, sheet.TechLevel};
+    part = {FieldText(sheet.Name), sheet.LauncherCost, sheet.Tritanium,
+            sheet.Duranium,        sheet.Molybdenum,   sheet.TechLevel};
   }
   return part;
 }
@@ -270,8 +273,7 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
         // A full set of the same type would be exchanged for itself, for a fee.
         if (kind != kRefitEngines && candidate == old.Type && old.Count >= slots) break;
         // Step 3: the fee.
-        const long long fee =
-            std::max(0LL, RoundHalfEven(static_cast<double>(part.Megacredits * n * rate) / 100.0));
+        const long long fee = std::max(0LL, RoundHalfEven(static_cast<double>(part.Megacredits * n * rate) / 100.0));
         const long long reserved = ReservedParts(base, buildHull, kind, candidate);
         int16_t& stored = StoredParts(base, kind, candidate);
         const long long money = int64_t{planet.Supplies} + planet.Megacredits;
@@ -312,8 +314,16 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
         stored = CheckedWord(stored - slots);
         PayFromPlanet(planet, fee);
         s.Warp = 0;
-        refit = {true, false, candidate, n, fee, part, refit.LastMegacredits, refit.LastTritanium,
-                 refit.LastDuranium, refit.LastMolybdenum};
+        refit = {true,
+                 false,
+                 candidate,
+                 n,
+                 fee,
+                 part,
+                 refit.LastMegacredits,
+                 refit.LastTritanium,
+                 refit.LastDuranium,
+                 refit.LastMolybdenum};
       }
     }
   }

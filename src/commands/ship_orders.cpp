@@ -15,9 +15,9 @@ constexpr int kWaypointTokenLimit = 5;
 constexpr int kExtMissionTokenLimit = 5;
 constexpr int kJettisonTokenLimit = 3;
 
-constexpr long long kCoordinatesBelow = 4001;   // a coordinate of 4001 or more counts as 0
-constexpr long long kTargetMarker = -1;         // WAYPOINT x = -1: to a ship; y = -1: to a planet
-constexpr size_t kLongMissionToken = 4;         // an EXTMISSION token this long counts as 0
+constexpr long long kCoordinatesBelow = 4001;  // a coordinate of 4001 or more counts as 0
+constexpr long long kTargetMarker = -1;        // WAYPOINT x = -1: to a ship; y = -1: to a planet
+constexpr size_t kLongMissionToken = 4;        // an EXTMISSION token this long counts as 0
 constexpr long long kJettisonCountsBelow = 10001;
 
 // The ship is the player's in SHIP.HST as it stands in phase 1. A ship lent by REMOTE is

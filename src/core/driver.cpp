@@ -107,7 +107,8 @@ void PrintHeader(RunState& run) {
   LogLine(run, "");
   LogLine(run, kPercentRun + std::string(kBannerText) + kPercentRunEnd, 0);
   LogLine(run, ConsoleText(run, 14), 0);
-  LogLine(run, ConsoleText(run, 15) + DateText() + "  " + TimeText() + ConsoleText(run, 16) + freeMemory + " bytes.", 0);
+  LogLine(run, ConsoleText(run, 15) + DateText() + "  " + TimeText() + ConsoleText(run, 16) + freeMemory + " bytes.",
+          0);
   ConsoleColour(kLightCyan);
   LogLine(run, ConsoleText(run, 16 + run.Host.HostKind));
   ConsoleColour(kLightGrey);
@@ -122,7 +123,6 @@ void PrintHeader(RunState& run) {
   LogLine(run, "<<<<<<< FASE" + SignedText(run.Phase) + " >>>>>>>", 0);
   ConsoleColour(kLightGrey);
 }
-
 
 void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
@@ -279,8 +279,7 @@ int RunOrbitax(const std::string& tail) {
       run.Phase = 1;
       OpenErrorLog(run, kProgramVersion);
     }
-    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST")))
-      ConvertRemoteFile(run);
+    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST"))) ConvertRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
     LoadRunData(run);

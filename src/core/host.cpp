@@ -106,11 +106,8 @@ std::string HostRefusal(RunState& run, const HostInfo& host) {
       detected = 6;
       last = 7;
       break;
-    case kHostPortable:
-      detected = 8;
-      break;
-    default:
-      break;
+    case kHostPortable: detected = 8; break;
+    default: break;
   }
   return ConsoleText(run, 1) + "\r\n" + ConsoleText(run, detected) + Upper(host.HostVersionText) + " )." + "\r\n" +
          ConsoleText(run, last);
@@ -140,8 +137,7 @@ std::vector<std::string> SampleHostLogHead(int hostKind, const std::string& vers
     case kHostPortable:
       // Version from column 23 of the first line.
       return {"PHOST - Portable Host " + version, "Turn processing", rule};
-    default:
-      return {};
+    default: return {};
   }
 }
 

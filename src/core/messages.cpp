@@ -23,7 +23,7 @@ constexpr int kRecipientAt = 0;  // within an entry: recipient (word)
 constexpr int kPositionAt = 2;   // position in MESS.TMP from 1 (long)
 constexpr int kLengthAt = 6;     // length in bytes (word)
 
-constexpr int kTextShift = 13;      // MESS.TMP stores every character as its code + 13
+constexpr int kTextShift = 13;       // MESS.TMP stores every character as its code + 13
 constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
 
 // The header number: no sign blank, zeros on the left up to three characters.
@@ -51,15 +51,26 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
   switch (kind) {
     case 1: return Text(run, 273) + A + Text(run, 263) + B;
     case 2: return Text(run, 274) + A + Text(run, 263) + B + Text(run, 264) + C;
-    case 3: case 4: case 5: return Text(run, 272 + kind) + A + Text(run, 265) + B + Text(run, 263) + C;
+    case 3:
+    case 4:
+    case 5: return Text(run, 272 + kind) + A + Text(run, 265) + B + Text(run, 263) + C;
     case 6: return Text(run, 278) + A + Text(run, 266) + B + Text(run, 267) + C;
-    case 7: case 8: case 10: case 11: case 17: case 19: return Text(run, 272 + kind) + A;
-    case 9: case 12: return Text(run, 272 + kind) + A + Text(run, 265) + B;
-    case 13: case 14: return Text(run, 272 + kind) + A + Text(run, 263) + B + Text(run, 268) + C;
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 17:
+    case 19: return Text(run, 272 + kind) + A;
+    case 9:
+    case 12: return Text(run, 272 + kind) + A + Text(run, 265) + B;
+    case 13:
+    case 14: return Text(run, 272 + kind) + A + Text(run, 263) + B + Text(run, 268) + C;
     case 15: return Text(run, 287) + A + Text(run, 269) + B + Text(run, 270);
     case 16: return Text(run, 288) + text;
     case 18: return Text(run, 290);
-    case 20: case 21: case 22: {
+    case 20:
+    case 21:
+    case 22: {
       // " Ship" (266) when c = 0, " Planet" (267) when c = 1; nothing for any other c.
       const std::string by = (c == 0 || c == 1) ? Text(run, 266 + static_cast<int>(c)) : std::string();
       return Text(run, 272 + kind) + A + by + B;
@@ -68,9 +79,13 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
     case 24: return Text(run, 295) + A + Text(run, 266) + B + " " + Text(run, 73) + C;
     // The turn reports without a kind of their own: starfleet summary (player),
     // build queue (base), alliance report (player).
-    case 25: case 26: case 27: return Text(run, 272 + kind) + A;
+    case 25:
+    case 26:
+    case 27: return Text(run, 272 + kind) + A;
     // The native services: planet, owner and happiness.
-    case 28: case 29: case 30: return Text(run, 202 + kind - 28) + A + Text(run, 263) + B + Text(run, 264) + C;
+    case 28:
+    case 29:
+    case 30: return Text(run, 202 + kind - 28) + A + Text(run, 263) + B + Text(run, 264) + C;
     case 31: return Text(run, 205);  // the exploration maps
     default: return {};
   }
@@ -82,7 +97,8 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   // 1. Only players 1..11 get messages.
   if (recipient < 1 || recipient > kPlayers) return;
   // 2. The header, when there is a tag.
-  const std::string body = tag.empty() ? text : "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")" + text;
+  const std::string body =
+      tag.empty() ? text : "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")" + text;
   const int16_t length = CheckedWord(static_cast<long long>(body.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
@@ -98,8 +114,8 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
     const int16_t lastLength = GetWord(last + kLengthAt);
     // A negative length would put the new text over the texts of the messages before it.
     if (lastLength < 0)
-      RaiseFault(kFaultFileAccess, "message " + std::to_string(count) + " of MESSPNT.TMP has the length " +
-                                       std::to_string(lastLength));
+      RaiseFault(kFaultFileAccess,
+                 "message " + std::to_string(count) + " of MESSPNT.TMP has the length " + std::to_string(lastLength));
     position = CheckedLong(int64_t{GetLong(last + kPositionAt)} + lastLength);
     if (position < 1)
       RaiseFault(kFaultFileAccess, "message " + std::to_string(count) + " of MESSPNT.TMP ends before position 1");

@@ -28,11 +28,17 @@ struct LayoutCheck {
   constexpr void Word(int offset, const int16_t&) { Field(offset, 2); }
   constexpr void Long(int offset, const int32_t&) { Field(offset, 4); }
   template <size_t N>
-  constexpr void Chars(int offset, const std::array<char, N>&) { Field(offset, static_cast<int>(N)); }
+  constexpr void Chars(int offset, const std::array<char, N>&) {
+    Field(offset, static_cast<int>(N));
+  }
   template <size_t N>
-  constexpr void Words(int offset, const std::array<int16_t, N>&) { Field(offset, static_cast<int>(2 * N)); }
+  constexpr void Words(int offset, const std::array<int16_t, N>&) {
+    Field(offset, static_cast<int>(2 * N));
+  }
   template <size_t N>
-  constexpr void Longs(int offset, const std::array<int32_t, N>&) { Field(offset, static_cast<int>(4 * N)); }
+  constexpr void Longs(int offset, const std::array<int32_t, N>&) {
+    Field(offset, static_cast<int>(4 * N));
+  }
 };
 
 struct Decoder {
@@ -259,10 +265,8 @@ constexpr bool LayoutCovers(Walk walk, int size) {
 static_assert(LayoutCovers<PlanetRecord>([](auto& io, auto& r) { WalkPlanet(io, r); }, kPlanetRecordSize));
 static_assert(LayoutCovers<ShipRecord>([](auto& io, auto& r) { WalkShip(io, r); }, kShipRecordSize));
 static_assert(LayoutCovers<BaseRecord>([](auto& io, auto& r) { WalkBase(io, r); }, kBaseRecordSize));
-static_assert(LayoutCovers<MinefieldRecord>([](auto& io, auto& r) { WalkMinefield(io, r); },
-                                            kMinefieldRecordSize));
-static_assert(LayoutCovers<PlanetPosition>([](auto& io, auto& r) { WalkPlanetPosition(io, r); },
-                                           kPlanetPositionSize));
+static_assert(LayoutCovers<MinefieldRecord>([](auto& io, auto& r) { WalkMinefield(io, r); }, kMinefieldRecordSize));
+static_assert(LayoutCovers<PlanetPosition>([](auto& io, auto& r) { WalkPlanetPosition(io, r); }, kPlanetPositionSize));
 static_assert(LayoutCovers<HullSpec>([](auto& io, auto& r) { WalkHullSpec(io, r); }, kHullSpecSize));
 static_assert(LayoutCovers<EngineSpec>([](auto& io, auto& r) { WalkEngineSpec(io, r); }, kEngineSpecSize));
 static_assert(LayoutCovers<BeamSpec>([](auto& io, auto& r) { WalkBeamSpec(io, r); }, kBeamSpecSize));
@@ -465,19 +469,16 @@ void WriteBase(RunState& run, int n, const BaseRecord& rec) {
 }
 
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec) {
-  ReadRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
-                                     DecodeMinefield);
+  ReadRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec, DecodeMinefield);
 }
 
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
-  WriteRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
-                                      EncodeMinefield);
+  WriteRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec, EncodeMinefield);
 }
 
 void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
   if (n < 1 || n > 105) return;
-  ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec,
-                              DecodeHullSpec);
+  ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec, DecodeHullSpec);
 }
 
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
@@ -488,21 +489,19 @@ void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
 
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
   if (n < 1 || n > 10) return;
-  ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec,
-                              DecodeBeamSpec);
+  ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec, DecodeBeamSpec);
 }
 
 void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
   if (n < 1 || n > 10) return;
-  ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec,
-                              DecodeTorpSpec);
+  ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec, DecodeTorpSpec);
 }
 
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
   // No range check; a player below 1 gives a negative offset, which the file layer
   // refuses with the file access fault.
-  ReadRecordAt<kTrueHullRowSize>(SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1),
-                                 row, DecodeTrueHull);
+  ReadRecordAt<kTrueHullRowSize>(SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1), row,
+                                 DecodeTrueHull);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,74 +15,74 @@ struct RunState;
 
 // PDATA.HST, 85 bytes; record n (planet 1..500) at offset 2 + 85(n-1).
 struct PlanetRecord {
-  int16_t Owner = 0;                    //  0
-  int16_t PlanetId = 0;                 //  2
-  std::array<char, 3> FriendlyCode{};   //  4
-  int16_t Mines = 0;                    //  7
-  int16_t Factories = 0;                //  9
-  int16_t DefensePosts = 0;             // 11
-  int32_t MinedNeutronium = 0;          // 13
-  int32_t MinedTritanium = 0;           // 17
-  int32_t MinedDuranium = 0;            // 21
-  int32_t MinedMolybdenum = 0;          // 25
-  int32_t Colonists = 0;                // 29 (clans)
-  int32_t Supplies = 0;                 // 33
-  int32_t Megacredits = 0;              // 37
-  int32_t GroundNeutronium = 0;         // 41
-  int32_t GroundTritanium = 0;          // 45
-  int32_t GroundDuranium = 0;           // 49
-  int32_t GroundMolybdenum = 0;         // 53
-  int16_t DensityNeutronium = 0;        // 57
-  int16_t DensityTritanium = 0;         // 59
-  int16_t DensityDuranium = 0;          // 61
-  int16_t DensityMolybdenum = 0;        // 63
-  int16_t ColonistTax = 0;              // 65
-  int16_t NativeTax = 0;                // 67
-  int16_t ColonistHappiness = 0;        // 69
-  int16_t NativeHappiness = 0;          // 71
-  int16_t NativeGovernment = 0;         // 73
-  int32_t NativeClans = 0;              // 75
-  int16_t NativeRace = 0;               // 79
-  int16_t Temperature = 0;              // 81
-  int16_t BuildBase = 0;                // 83
+  int16_t Owner = 0;                   //  0
+  int16_t PlanetId = 0;                //  2
+  std::array<char, 3> FriendlyCode{};  //  4
+  int16_t Mines = 0;                   //  7
+  int16_t Factories = 0;               //  9
+  int16_t DefensePosts = 0;            // 11
+  int32_t MinedNeutronium = 0;         // 13
+  int32_t MinedTritanium = 0;          // 17
+  int32_t MinedDuranium = 0;           // 21
+  int32_t MinedMolybdenum = 0;         // 25
+  int32_t Colonists = 0;               // 29 (clans)
+  int32_t Supplies = 0;                // 33
+  int32_t Megacredits = 0;             // 37
+  int32_t GroundNeutronium = 0;        // 41
+  int32_t GroundTritanium = 0;         // 45
+  int32_t GroundDuranium = 0;          // 49
+  int32_t GroundMolybdenum = 0;        // 53
+  int16_t DensityNeutronium = 0;       // 57
+  int16_t DensityTritanium = 0;        // 59
+  int16_t DensityDuranium = 0;         // 61
+  int16_t DensityMolybdenum = 0;       // 63
+  int16_t ColonistTax = 0;             // 65
+  int16_t NativeTax = 0;               // 67
+  int16_t ColonistHappiness = 0;       // 69
+  int16_t NativeHappiness = 0;         // 71
+  int16_t NativeGovernment = 0;        // 73
+  int32_t NativeClans = 0;             // 75
+  int16_t NativeRace = 0;              // 79
+  int16_t Temperature = 0;             // 81
+  int16_t BuildBase = 0;               // 83
 };
 constexpr int kPlanetRecordSize = 85;
 
 // SHIP.HST, 107 bytes; record n (ship 1..MaxShips) at offset 2 + 107(n-1).
 // The cargo arrays are indexed N, T, D, M, clans, supplies, target id at [0..6].
 struct ShipRecord {
-  int16_t ShipId = 0;                   //   0
-  int16_t Owner = 0;                    //   2
-  std::array<char, 3> FriendlyCode{};   //   4
-  int16_t Warp = 0;                     //   7
-  int16_t WaypointDx = 0;               //   9
-  int16_t WaypointDy = 0;               //  11
-  int16_t X = 0;                        //  13
-  int16_t Y = 0;                        //  15
-  int16_t EngineType = 0;               //  17
-  int16_t HullType = 0;                 //  19
-  int16_t BeamType = 0;                 //  21
-  int16_t BeamCount = 0;                //  23
-  int16_t FighterBays = 0;              //  25
-  int16_t TorpedoType = 0;              //  27
-  int16_t Ammunition = 0;               //  29
-  int16_t TorpedoLaunchers = 0;         //  31
-  int16_t Mission = 0;                  //  33
-  int16_t PrimaryEnemy = 0;             //  35
-  int16_t TowTarget = 0;                //  37
-  int16_t Damage = 0;                   //  39
-  int16_t Crew = 0;                     //  41
-  int16_t Colonists = 0;                //  43
-  std::array<char, 20> Name{};          //  45
-  int16_t Neutronium = 0;               //  65
-  int16_t Tritanium = 0;                //  67
-  int16_t Duranium = 0;                 //  69
-  int16_t Molybdenum = 0;               //  71
-  int16_t Supplies = 0;                 //  73
-  std::array<int16_t, 7> UnloadToPlanet{};    //  75
-  std::array<int16_t, 7> TransferToShip{};    //  89
-  int16_t InterceptTarget = 0;          // 103
-  int16_t Megacredits = 0;              // 105
+  int16_t ShipId = 0;                       //   0
+  int16_t Owner = 0;                        //   2
+  std::array<char, 3> FriendlyCode{};       //   4
+  int16_t Warp = 0;                         //   7
+  int16_t WaypointDx = 0;                   //   9
+  int16_t WaypointDy = 0;                   //  11
+  int16_t X = 0;                            //  13
+  int16_t Y = 0;                            //  15
+  int16_t EngineType = 0;                   //  17
+  int16_t HullType = 0;                     //  19
+  int16_t BeamType = 0;                     //  21
+  int16_t BeamCount = 0;                    //  23
+  int16_t FighterBays = 0;                  //  25
+  int16_t TorpedoType = 0;                  //  27
+  int16_t Ammunition = 0;                   //  29
+  int16_t TorpedoLaunchers = 0;             //  31
+  int16_t Mission = 0;                      //  33
+  int16_t PrimaryEnemy = 0;                 //  35
+  int16_t TowTarget = 0;                    //  37
+  int16_t Damage = 0;                       //  39
+  int16_t Crew = 0;                         //  41
+  int16_t Colonists = 0;                    //  43
+  std::array<char, 20> Name{};              //  45
+  int16_t Neutronium = 0;                   //  65
+  int16_t Tritanium = 0;                    //  67
+  int16_t Duranium = 0;                     //  69
+  int16_t Molybdenum = 0;                   //  71
+  int16_t Supplies = 0;                     //  73
+  std::array<int16_t, 7> UnloadToPlanet{};  //  75
+  std::array<int16_t, 7> TransferToShip{};  //  89
+  int16_t InterceptTarget = 0;              // 103
+  int16_t Megacredits = 0;                  // 105
 };
 constexpr int kShipRecordSize = 107;
 
@@ -117,11 +117,11 @@ constexpr int kBaseRecordSize = 156;
 
 // MINES.HST, 12 bytes; record n (minefield 1..500) at offset 12(n-1).
 struct MinefieldRecord {
-  int16_t X = 0;          //  0
-  int16_t Y = 0;          //  2
-  int16_t Owner = 0;      //  4 (0 = slot free)
-  int32_t Units = 0;      //  6 (radius = square root of the units)
-  int16_t Kind = 0;       // 10 (web or normal)
+  int16_t X = 0;      //  0
+  int16_t Y = 0;      //  2
+  int16_t Owner = 0;  //  4 (0 = slot free)
+  int32_t Units = 0;  //  6 (radius = square root of the units)
+  int16_t Kind = 0;   // 10 (web or normal)
 };
 constexpr int kMinefieldRecordSize = 12;
 
@@ -156,13 +156,13 @@ constexpr int kHullSpecSize = 60;
 
 // ENGSPEC.DAT, 66 bytes; engines 1..9.
 struct EngineSpec {
-  std::array<char, 20> Name{};        //  0
-  int16_t Megacredits = 0;            // 20
-  int16_t Tritanium = 0;              // 22
-  int16_t Duranium = 0;               // 24
-  int16_t Molybdenum = 0;             // 26
-  int16_t TechLevel = 0;              // 28
-  std::array<int32_t, 9> FuelUse{};   // 30, warp 1..9
+  std::array<char, 20> Name{};       //  0
+  int16_t Megacredits = 0;           // 20
+  int16_t Tritanium = 0;             // 22
+  int16_t Duranium = 0;              // 24
+  int16_t Molybdenum = 0;            // 26
+  int16_t TechLevel = 0;             // 28
+  std::array<int32_t, 9> FuelUse{};  // 30, warp 1..9
 };
 constexpr int kEngineSpecSize = 66;
 
@@ -250,10 +250,10 @@ void WriteBase(RunState& run, int n, const BaseRecord& rec);
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec);
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec);
 // The component readers leave the buffer as it was when n is out of range.
-void ReadHullSpec(RunState& run, int n, HullSpec& rec);      // 1..105
-void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);  // 1..9
-void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);      // 1..10
-void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);      // 1..10
+void ReadHullSpec(RunState& run, int n, HullSpec& rec);          // 1..105
+void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);      // 1..9
+void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);          // 1..10
+void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);          // 1..10
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row);  // no range check
 
 // Names.
@@ -281,7 +281,9 @@ void SaveAlliances(RunState& run);
 
 // Text field helpers: a std::string of a fixed-width field, and back (cut and blank-padded).
 template <size_t N>
-std::string FieldText(const std::array<char, N>& f) { return std::string(f.data(), N); }
+std::string FieldText(const std::array<char, N>& f) {
+  return std::string(f.data(), N);
+}
 template <size_t N>
 void SetFieldText(std::array<char, N>& f, const std::string& s) {
   for (size_t i = 0; i < N; ++i) f[i] = i < s.size() ? s[i] : ' ';

@@ -21,10 +21,10 @@ constexpr int kHostConfigBytes = 338;
 
 enum HostKindValue : int16_t {
   kHostUnknown = 0,
-  kHostPlain = 1,     // HOST
-  kHostSrace = 2,     // HOST.SRACE
-  kHost999 = 3,       // HOST999
-  kHostPortable = 10, // PHOST
+  kHostPlain = 1,      // HOST
+  kHostSrace = 2,      // HOST.SRACE
+  kHost999 = 3,        // HOST999
+  kHostPortable = 10,  // PHOST
 };
 
 struct HostInfo {

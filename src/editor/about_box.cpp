@@ -15,8 +15,8 @@ std::string AboutBoxTitle(const EditorState& st) {
 
 std::string AboutBoxBody(const EditorState& st, long long freeMemory) {
   const std::string version = kProgramVersion;
-  const std::string line1 = "^Orbitax\xB8 " + EditorText(st, 643) + " Config Pad (" + version.substr(0, 4) +
-                            " build " + version.substr(version.size() - 3) + ")";
+  const std::string line1 = "^Orbitax\xB8 " + EditorText(st, 643) + " Config Pad (" + version.substr(0, 4) + " build " +
+                            version.substr(version.size() - 3) + ")";
   const std::string line2 = kEditorAuthorLine;
   const std::string line3 = kEditorRightsLine + EditorText(st, 681);
   const std::string line5 = EditorText(st, 682) + SignedText(freeMemory) + " bytes.";

@@ -30,8 +30,8 @@ struct EditorState {
   std::string TitleText;         // what the loader found, for the main window's title
   std::string RaceTabs;          // the eleven race captions joined by "|"
   std::string HotkeyLetters = "FOCSDA";
-  int CurrentPage = 1;           // 1..13
-  int CurrentOption = 1;         // 1-based, within the current page
+  int CurrentPage = 1;    // 1..13
+  int CurrentOption = 1;  // 1-based, within the current page
 
   // The screen: the surface, the window library's state over it, and the display
   // that shows it and delivers the keys. Set up by the start-up; the state is never

@@ -17,6 +17,7 @@ struct NumberedText {
 // The built-in English texts. Texts drawn in graphics mode use two apostrophes for a
 // double quote: the window font has none.
 constexpr NumberedText kBuiltInTexts[] = {
+    // clang-format off
     {501, "Extended missions"}, {502, "Autodestruct"}, {503, "Decommiss"}, {504, "Drill"},
     {505, "Exact HyperJump"}, {506, "Build fighters"}, {507, "Maintain"},
     {508, "Beam up credits"}, {509, "Beam up clans"}, {510, "Beam up multiple"},
@@ -46,14 +47,17 @@ constexpr NumberedText kBuiltInTexts[] = {
     {673, "S"}, {674, "D"}, {675, "A"}, {681, "All rights reserved."},
     {682, "Free memory available: "}, {683, "Folder: "}, {684, "Saving config file"},
     {685, "File successfully saved..."}, {686, "|Global|Missions/Commands"},
+    // clang-format on
     {691, "Press ''Up/Down'' arrow keys to move between options and press ''Enter'' to insert a new value."},
     {692, "Press ''Tab'' or ''Left/Right'' arrow keys to browse pages."},
     {693, "Global options"},
     {694, "Free to use for every game master. All rights reserved."},
     {695, "     path     - .HST files game folder."},
-    {696, "     /STDCOL  - Apply standard colors"}, {697, "     /H /?    - This Help"},
+    {696, "     /STDCOL  - Apply standard colors"},
+    {697, "     /H /?    - This Help"},
     // The saving window's report of a file that could not be written.
-    {698, "Error"}, {699, "could not be saved:"},
+    {698, "Error"},
+    {699, "could not be saved:"},
 };
 
 std::string PackPath(const EditorState& st) {

@@ -114,7 +114,8 @@ std::string MainWindowTitle(const EditorState& st) { return std::string("Orbitax
 std::string FolderLine(const EditorState& st) {
   // The folder is shown the way the system writes it: with slashes.
   std::string folder = st.GameFolder;
-  const bool absolute = folder.find(':') != std::string::npos || (!folder.empty() && (folder[0] == '/' || folder[0] == '\\'));
+  const bool absolute =
+      folder.find(':') != std::string::npos || (!folder.empty() && (folder[0] == '/' || folder[0] == '\\'));
   if (!absolute) folder = CurrentFolderText() + folder;
   for (char& c : folder)
     if (c == '\\') c = '/';

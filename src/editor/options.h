@@ -22,19 +22,19 @@ enum class OptionKind {
 constexpr int kNoGroup = -1;
 
 struct OptionSpec {
-  int Label;            // editor text number of the label
+  int Label;  // editor text number of the label
   OptionKind Kind;
-  int Offset;           // byte offset of the field; on race pages the array's base
-  int Low;              // accepted values of a number, both included
+  int Offset;  // byte offset of the field; on race pages the array's base
+  int Low;     // accepted values of a number, both included
   int High;
-  const char* Unit;     // shown behind a number ("" for none)
-  int16_t Default;      // value set by the Default key (races 2..11 on race pages)
-  int16_t DefaultRace1; // race pages: the default of race 1
-  int GreyedBy;         // offset of the switch that greys the option while it is 0
-  bool GroupSwitch;     // a group switch: its label is followed by ": "
-  int X;                // a number: its label's origin; a switch: its check box
+  const char* Unit;      // shown behind a number ("" for none)
+  int16_t Default;       // value set by the Default key (races 2..11 on race pages)
+  int16_t DefaultRace1;  // race pages: the default of race 1
+  int GreyedBy;          // offset of the switch that greys the option while it is 0
+  bool GroupSwitch;      // a group switch: its label is followed by ": "
+  int X;                 // a number: its label's origin; a switch: its check box
   int Y;
-  int ValueX;           // a number: where its value is drawn and edited
+  int ValueX;  // a number: where its value is drawn and edited
 };
 
 // The option table of a page (1 to 13). Race pages share one table of nine options.

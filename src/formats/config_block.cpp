@@ -14,6 +14,7 @@ namespace {
 template <typename Block, typename Visit>
 void ForEachWord(Block& c, Visit&& visit) {
   int off = 8;
+  // clang-format off
   auto one = [&](auto& w) { visit(off, w); off += 2; };
   auto many = [&](auto& a) { for (auto& w : a) one(w); };
   one(c.Autodestruct); one(c.Decommiss); one(c.BuildFighters); one(c.Maintain);
@@ -34,6 +35,7 @@ void ForEachWord(Block& c, Visit&& visit) {
   one(c.TransferCredits); one(c.TransferCrew); one(c.BeamUpCredits); one(c.BeamUpClans);
   one(c.BeamUpMultiple); one(c.BaseLayMinesIn); one(c.Allies); one(c.SingleAllianceGame);
   one(c.AllowDumpWholeBase);
+  // clang-format on
 }
 
 // The value of a field from offset 194 on when the file ends before it.
@@ -70,14 +72,14 @@ std::vector<uint8_t> EncodeConfig(const ConfigBlock& c) {
 
 int16_t& ConfigWordAt(ConfigBlock& c, int offset) {
   int16_t* found = nullptr;
-  ForEachWord(c, [&](int off, int16_t& w) { if (off == offset) found = &w; });
+  ForEachWord(c, [&](int off, int16_t& w) {
+    if (off == offset) found = &w;
+  });
   if (!found) RaiseFault(kFaultIndexRange, "no configuration word at offset " + std::to_string(offset));
   return *found;
 }
 
-int16_t ConfigWordAt(const ConfigBlock& c, int offset) {
-  return ConfigWordAt(const_cast<ConfigBlock&>(c), offset);
-}
+int16_t ConfigWordAt(const ConfigBlock& c, int offset) { return ConfigWordAt(const_cast<ConfigBlock&>(c), offset); }
 
 std::string ConfigVersionText(const ConfigBlock& c) {
   return std::string(c.ConfigVersion.data(), c.ConfigVersion.size());
@@ -135,7 +137,9 @@ ConfigBlock NewConfig() {
   c.FighterSupplies.fill(5);
   c.FighterMegacredits.fill(0);
   // From offset 194 on the new values are the values of a missing field.
-  ForEachWord(c, [](int off, int16_t& w) { if (off >= 194) w = MissingValue(off); });
+  ForEachWord(c, [](int off, int16_t& w) {
+    if (off >= 194) w = MissingValue(off);
+  });
   return c;
 }
 

@@ -6,9 +6,7 @@
 
 namespace ox {
 
-std::string SignedText(long long value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
+std::string SignedText(long long value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
 
 std::string PlainText(long long value) { return std::to_string(value); }
 

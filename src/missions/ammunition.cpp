@@ -61,8 +61,7 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     // The ship is changed in a copy: what is not written stays as it was read.
     ShipRecord s = run.CurrentShip;
     // 1. Step-by-step confirmation.
-    if (!ConfirmAction(run, kConfirmBuildTorpsFighters, s.Owner, buildType, ship, gather, 0, FieldText(s.Name)))
-      return;
+    if (!ConfirmAction(run, kConfirmBuildTorpsFighters, s.Owner, buildType, ship, gather, 0, FieldText(s.Name))) return;
     // 2. The hull.
     HullSpec hull;
     ReadHullSpec(run, s.HullType, hull);
@@ -99,8 +98,8 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     if (perUnit == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
     long long n = 0;
     if (gather >= 1) {
-      const long long used = static_cast<long long>(s.Colonists) + s.Ammunition + s.Supplies + s.Tritanium +
-                             s.Duranium + s.Molybdenum;
+      const long long used =
+          static_cast<long long>(s.Colonists) + s.Ammunition + s.Supplies + s.Tritanium + s.Duranium + s.Molybdenum;
       n = CheckedDiv(hull.Cargo - used, perUnit);
       n = AffordedBy(n, cost.Tritanium, planet.GroundTritanium);
       n = AffordedBy(n, cost.Duranium, planet.GroundDuranium);
@@ -148,7 +147,8 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
       LimitOrder(s.TransferToShip[kOrderSupplies], s.Supplies - s.UnloadToPlanet[kOrderSupplies]);
     }
     // 9. The report.
-    std::string report = PlayerText(run, 362) + kCrLf + kCrLf + PlayerText(run, 115) + FieldText(s.Name) + kCrLf + kCrLf;
+    std::string report =
+        PlayerText(run, 362) + kCrLf + kCrLf + PlayerText(run, 115) + FieldText(s.Name) + kCrLf + kCrLf;
     if (type >= 1)
       report += PlayerText(run, 740) + PlainText(n) + kCrLf + TrimLeft(PlayerText(run, 741));
     else

@@ -17,7 +17,6 @@ enum AmmunitionPayer : int { kPayFromCargo = 0, kPayFromPlanet = 1 };
 // build (0 = no limit). Shrinks the ship's host cargo orders to what it still holds and
 // reports the build to the owner. A fault, also a unit cost of no cargo at all, is
 // logged as kind 7 and writes nothing.
-void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr, int du, int mo, int su, int mc,
-                     int i);
+void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr, int du, int mo, int su, int mc, int i);
 
 }  // namespace ox

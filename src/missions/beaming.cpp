@@ -109,9 +109,9 @@ BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& plan
   if (g.Fuel + g.Molybdenum + g.Duranium + g.Tritanium + g.Supplies == 0) return report;
   // 4. To the ship's owner.
   const int whose = planet.Owner == 0 ? 118 : planet.Owner == ship.Owner ? 117 : 119;
-  report.ToShipOwner = PlayerText(run, 114) + PlayerText(run, 115) + FieldText(ship.Name) + kCr +
-                       PlayerText(run, 116) + PlayerText(run, whose) + kCr + PlayerText(run, 120) + kCr +
-                       GoodsLines(run, g, 126) + PlayerText(run, 127);
+  report.ToShipOwner = PlayerText(run, 114) + PlayerText(run, 115) + FieldText(ship.Name) + kCr + PlayerText(run, 116) +
+                       PlayerText(run, whose) + kCr + PlayerText(run, 120) + kCr + GoodsLines(run, g, 126) +
+                       PlayerText(run, 127);
   // 5. To the owner of a planet that is not the ship owner's.
   if (planet.Owner != 0 && planet.Owner != ship.Owner) {
     report.PlanetOwner = planet.Owner;
@@ -167,11 +167,8 @@ void BeamCargo(RunState& run, int kind, int ship, int i, int t) {
         s.Colonists = CheckedWord(s.Colonists + a);
         planet.Colonists = CheckedLong(planet.Colonists - a);
         break;
-      case kBeamUpMultiple:
-        report = BeamUpResources(run, p, planet, s, freeCargo, hull.FuelTank, t, i);
-        break;
-      default:
-        return;
+      case kBeamUpMultiple: report = BeamUpResources(run, p, planet, s, freeCargo, hull.FuelTank, t, i); break;
+      default: return;
     }
     // 5. Both records, then the reports of what was written.
     WritePlanet(run, p, planet);

@@ -58,8 +58,7 @@ std::string ConfirmDescription(RunState& run, int kind, int player, int id, int 
   const std::string ship = " " + name + " ID";  // " "SHIP NAME" ID"
   const std::string playerPart = ConsoleText(run, 263) + SignedText(player);
   switch (kind) {
-    case kConfirmAutodestruct:
-      return ConsoleText(run, 273) + ship + SignedText(id) + playerPart;
+    case kConfirmAutodestruct: return ConsoleText(run, 273) + ship + SignedText(id) + playerPart;
     case kConfirmBeamCargo: {
       const char* type = id == 1 ? " MCs Down" : id == 2 ? " MCs Up" : id == 3 ? " Clans" : id == 4 ? " Multiple" : "";
       return ConsoleText(run, 278) + type + ConsoleText(run, 266) + ship + SignedText(value) + playerPart;
@@ -67,8 +66,7 @@ std::string ConfirmDescription(RunState& run, int kind, int player, int id, int 
     case kConfirmBuildTorpsFighters:
       return ConsoleText(run, 279) + ship + SignedText(value) + playerPart + (id == 1 ? " Torps" : " Fighters") +
              (extra1 > 0 ? ConsoleText(run, 267) : std::string());
-    case kConfirmDecommission:
-      return ConsoleText(run, 281) + ship + SignedText(id) + playerPart;
+    case kConfirmDecommission: return ConsoleText(run, 281) + ship + SignedText(id) + playerPart;
     case kConfirmHyperjump:
       return ConsoleText(run, 287) + ship + SignedText(id) + playerPart + ConsoleText(run, 269) + SignedText(value) +
              ConsoleText(run, 270);
@@ -96,15 +94,13 @@ std::string ConfirmDescription(RunState& run, int kind, int player, int id, int 
     }
     case kConfirmLaserDrill:
       return ConsoleText(run, 296) + ship + SignedText(id) + playerPart + ConsoleText(run, 267) + SignedText(value);
-    case kConfirmCommand:
-      return ConsoleText(run, 288) + name + playerPart;
+    case kConfirmCommand: return ConsoleText(run, 288) + name + playerPart;
     case kConfirmBaseTransfer: {
       const char* cargo = id == 1 ? " Torps" : id == 2 ? " Fighters" : "";
       return ConsoleText(run, 295) + cargo + playerPart + ConsoleText(run, 266) + SignedText(value) + " " +
              ConsoleText(run, 73) + SignedText(extra1);
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 

@@ -11,17 +11,17 @@ struct RunState;
 // What is being confirmed; the kind decides how the description line is built.
 enum ConfirmKind : int {
   kConfirmAutodestruct = 1,
-  kConfirmBeamCargo = 2,        // id: 1 MCs down, 2 MCs up, 3 clans, 4 multiple; value: the ship
+  kConfirmBeamCargo = 2,           // id: 1 MCs down, 2 MCs up, 3 clans, 4 multiple; value: the ship
   kConfirmBuildTorpsFighters = 3,  // id 1 torpedoes, else fighters; value: the ship; extra1 > 0: planet
   kConfirmDecommission = 4,
-  kConfirmHyperjump = 5,        // value: the distance
-  kConfirmMaintain = 6,         // value > 0: the ship in tow
-  kConfirmLayMines = 7,         // extra1 > 20: minefield extra1 - 20; value: mines; extra2 > 0: web
-  kConfirmScoopSweep = 8,       // extra2 0 scoop, else sweep; extra1 > 0: the minefield; value: mines
-  kConfirmShipTransfer = 9,     // id: 1 torps, 2 fighters, 3 money, 4 crew; value: ship; extra1: to ship
-  kConfirmLaserDrill = 10,      // value: the planet
-  kConfirmCommand = 11,         // name: the command text
-  kConfirmBaseTransfer = 12,    // id: 1 torps, 2 fighters; value: ship; extra1: the base
+  kConfirmHyperjump = 5,      // value: the distance
+  kConfirmMaintain = 6,       // value > 0: the ship in tow
+  kConfirmLayMines = 7,       // extra1 > 20: minefield extra1 - 20; value: mines; extra2 > 0: web
+  kConfirmScoopSweep = 8,     // extra2 0 scoop, else sweep; extra1 > 0: the minefield; value: mines
+  kConfirmShipTransfer = 9,   // id: 1 torps, 2 fighters, 3 money, 4 crew; value: ship; extra1: to ship
+  kConfirmLaserDrill = 10,    // value: the planet
+  kConfirmCommand = 11,       // name: the command text
+  kConfirmBaseTransfer = 12,  // id: 1 torps, 2 fighters; value: ship; extra1: the base
 };
 
 // With run.StepMode off: true at once, nothing shown. Otherwise shows the action and

@@ -23,7 +23,7 @@ constexpr int kEngineTypes = 9;
 constexpr int kBeamTypes = 10;
 constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
-constexpr int kTritaniumPerFighter = 3;   // what a fighter beyond the limit is broken into
+constexpr int kTritaniumPerFighter = 3;  // what a fighter beyond the limit is broken into
 constexpr int kMolybdenumPerFighter = 2;
 
 // Empties the ship's slot: the record (written with WriteShip, which also clears its
@@ -59,8 +59,8 @@ void DestroyShip(RunState& run, int ship) {
   if (!ConfirmAction(run, kConfirmAutodestruct, owner, ship, 0, 0, 0, FieldText(rec.Name))) return;
   try {
     // 2.
-    std::string report = PlayerText(run, 353) + kCrLf + kCrLf + PlayerText(run, 258) + FieldText(rec.Name) +
-                         kCrLf + kCrLf;
+    std::string report =
+        PlayerText(run, 353) + kCrLf + kCrLf + PlayerText(run, 258) + FieldText(rec.Name) + kCrLf + kCrLf;
     if (IsTowed(run, ship) != 0) {
       // 3. Held by a tow beam: nothing happens.
       report += ConsoleText(run, 43);
@@ -134,8 +134,8 @@ void DecommissionShip(RunState& run, int ship) {
     base.ShipToFix = 0;
     base.ShipyardAction = 0;
     // 7. The reports.
-    const std::string r1 = PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperCase(FieldText(rec.Name)) +
-                           ConsoleText(run, 56);
+    const std::string r1 =
+        PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperCase(FieldText(rec.Name)) + ConsoleText(run, 56);
     const std::string r2 = r1 + ConsoleText(run, 57) + FieldText(hull.Name) + kCrLf + ConsoleText(run, 58);
     // 8.
     const int shipOwner = rec.Owner;

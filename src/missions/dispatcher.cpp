@@ -32,9 +32,9 @@ constexpr int16_t kHostExploration = 1;     // what a super spy becomes under HO
 
 // The pass of each extended mission q = 0..26 (0: never).
 constexpr std::array<int, kExtendedMissionCount> kMissionPass = {
-    3, 3, 3, 4, 3, 3, 2, 2, 2, 6,   //  0..9
-    0, 1, 3, 3, 3, 3, 3, 3, 2, 3,   // 10..19
-    5, 1, 6, 1, 1, 2, 2,            // 20..26
+    3, 3, 3, 4, 3, 3, 2, 2, 2, 6,  //  0..9
+    0, 1, 3, 3, 3, 3, 3, 3, 2, 3,  // 10..19
+    5, 1, 6, 1, 1, 2, 2,           // 20..26
 };
 
 bool On(int16_t value) { return value > 0; }
@@ -49,12 +49,16 @@ int OwnerRace(const RunState& run, int owner) {
 bool MissionSwitchOn(const RunState& run, int q, int owner) {
   const ConfigBlock& c = run.Config;
   switch (q) {
-    case 0: case 4: return On(c.BuildTorpedoes);
-    case 1: case 2: return On(c.LayMines);
+    case 0:
+    case 4: return On(c.BuildTorpedoes);
+    case 1:
+    case 2: return On(c.LayMines);
     case 3: return On(c.ScoopMines);
     case 5: return true;
-    case 6: case 25: return On(c.TransferTorpedoes);
-    case 7: case 26: return On(c.TransferFighters);
+    case 6:
+    case 25: return On(c.TransferTorpedoes);
+    case 7:
+    case 26: return On(c.TransferFighters);
     case 8: return On(c.TransferCredits);
     case 9: return OwnerRace(run, owner) == 3;
     case 11: return true;
@@ -62,7 +66,8 @@ bool MissionSwitchOn(const RunState& run, int q, int owner) {
     case 13: return On(c.BeamUpCredits);
     case 14: return On(c.BeamUpClans);
     case 15: return On(c.BeamUpMultiple);
-    case 16: case 17: return On(c.LayMinesIn);
+    case 16:
+    case 17: return On(c.LayMinesIn);
     case 18: return On(c.TransferCrew);
     case 19: return HyperjumpMissionAllowed(run);
     case 20: return On(c.SweepMines);
@@ -94,44 +99,26 @@ void CarryOutMission(RunState& run, int s, int q) {
   (void)I;
   (void)T;
   switch (q) {
-    case 0:
-      BuildAmmunition(run, kBuildTorpedoes, s, kPayFromCargo, 0, 0, 0, 0, 0, I);
-      break;
-    case 4:
-      BuildAmmunition(run, kBuildTorpedoes, s, kPayFromPlanet, 0, 0, 0, 0, 0, I);
-      break;
+    case 0: BuildAmmunition(run, kBuildTorpedoes, s, kPayFromCargo, 0, 0, 0, 0, 0, I); break;
+    case 4: BuildAmmunition(run, kBuildTorpedoes, s, kPayFromPlanet, 0, 0, 0, 0, 0, I); break;
     case 1: LayMinefield(run, s, I, T, 0, false); break;
     case 2: LayMinefield(run, s, I, T, 1, false); break;
     case 16: LayMinefield(run, s, I, T + 20, 0, false); break;  // T names the field
     case 17: LayMinefield(run, s, I, T + 20, 1, false); break;
     case 3: ScoopAndSweep(run, s, I, T, 0, false); break;
     case 20: ScoopAndSweep(run, s, I, T, 1, false); break;
-    case 5:
-      BeamCargo(run, kBeamDownCredits, s, I, T);
-      break;
-    case 13:
-      BeamCargo(run, kBeamUpCredits, s, I, T);
-      break;
-    case 14:
-      BeamCargo(run, kBeamUpClans, s, I, T);
-      break;
-    case 15:
-      BeamCargo(run, kBeamUpMultiple, s, I, T);
-      break;
+    case 5: BeamCargo(run, kBeamDownCredits, s, I, T); break;
+    case 13: BeamCargo(run, kBeamUpCredits, s, I, T); break;
+    case 14: BeamCargo(run, kBeamUpClans, s, I, T); break;
+    case 15: BeamCargo(run, kBeamUpMultiple, s, I, T); break;
     case 6:
     case 7:
     case 8:
     case 25:
-    case 26:
-      TransferCargo(run, q, s, I, T);
-      break;
-    case 18:
-      TransferCargo(run, kTransferCrew, s, I, T);
-      break;
+    case 26: TransferCargo(run, q, s, I, T); break;
+    case 18: TransferCargo(run, kTransferCrew, s, I, T); break;
     case 9:
-    case 11:
-      HandOverToHost(run, s);
-      break;
+    case 11: HandOverToHost(run, s); break;
     case 12: {
       FighterUnitCost cost;
       if (!FighterBuildCost(run, run.CurrentShip.Owner, cost)) break;
@@ -139,26 +126,17 @@ void CarryOutMission(RunState& run, int s, int q) {
                       cost.Supplies, cost.Megacredits, I);
       break;
     }
-    case 19:
-      HyperjumpShip(run, s, I);
-      break;
-    case 21:
-      MaintainShips(run, s, I, T);
-      break;
+    case 19: HyperjumpShip(run, s, I); break;
+    case 21: MaintainShips(run, s, I, T); break;
     case 22: {
       I = static_cast<int16_t>(PlanetAtShip(run, s));
       if (I == 0 || !On(run.Config.Drill)) break;
       DrillPlanet(run, s, I);
       break;
     }
-    case 23:
-      DestroyShip(run, s);
-      break;
-    case 24:
-      DecommissionShip(run, s);
-      break;
-    default:
-      break;
+    case 23: DestroyShip(run, s); break;
+    case 24: DecommissionShip(run, s); break;
+    default: break;
   }
 }
 

@@ -14,7 +14,7 @@
 namespace ox {
 namespace {
 
-constexpr int16_t kLongJumpHull = 87;  // the only hull that may jump beyond 350 light years
+constexpr int16_t kLongJumpHull = 87;   // the only hull that may jump beyond 350 light years
 constexpr float kMinimumWaypoint = 20;  // light years: a closer waypoint is no jump
 constexpr float kLandingMargin = 10;    // a jump ending this close lands on the waypoint
 constexpr int kRebelRace = 10;          // whose "RG" code keeps the ship on a host mission

@@ -16,7 +16,7 @@ namespace ox {
 namespace {
 
 constexpr std::array<int16_t, 9> kRepairHulls{13, 25, 37, 48, 54, 60, 76, 83, 101};
-constexpr int kHeaderLines = 4;      // the line count of a report holding only its header
+constexpr int kHeaderLines = 4;       // the line count of a report holding only its header
 constexpr int kFullReportLines = 14;  // a report of ten repairs is sent as it stands
 const std::string kCrLf = "\r\n";
 
@@ -69,8 +69,7 @@ void MaintainShips(RunState& run, int ship, int named, int selection) {
   try {
     // 3. The header of every report.
     const std::string header = ConsoleText(run, 81) + ConsoleText(run, 82) + FieldText(rec.Name) + " ID#" +
-                               SignedText(ship) + kCrLf + kCrLf + ConsoleText(run, 83) +
-                               std::string(39, '-') + kCrLf;
+                               SignedText(ship) + kCrLf + kCrLf + ConsoleText(run, 83) + std::string(39, '-') + kCrLf;
     std::string report = header;
     int lines = kHeaderLines;
     int sent = 0;

@@ -47,10 +47,10 @@ struct Layer {
   int16_t Y = 0;
   int Owner = 0;
   std::string FriendlyCode;
-  std::string Name;        // the ship's name or the planet's
-  int TorpedoType = 0;     // ship only
-  ShipRecord Ship;         // ship: a copy of the current ship record
-  BaseRecord Base;         // base only
+  std::string Name;     // the ship's name or the planet's
+  int TorpedoType = 0;  // ship only
+  ShipRecord Ship;      // ship: a copy of the current ship record
+  BaseRecord Base;      // base only
 };
 
 // The field the mines go into (step 9), 0 when none may be used or none is free.

@@ -58,10 +58,10 @@ struct Actor {
   int BeamCount = 0;
   std::string Name;
   std::string FriendlyCode;
-  ShipRecord Ship;   // a copy of the current ship record
+  ShipRecord Ship;  // a copy of the current ship record
   HullSpec Hull;
   BaseRecord Base;
-  int Wanted = 0;    // I: the most torpedoes still to make (scoop), the race (sweep)
+  int Wanted = 0;  // I: the most torpedoes still to make (scoop), the race (sweep)
 };
 
 void SetUnits(MinefieldRecord& field, int64_t units) {
@@ -88,8 +88,8 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   const int shipType = a.Ship.TorpedoType;
   if (!a.IsBase) {
     const ShipRecord& s = a.Ship;
-    const int64_t free = int64_t{a.Hull.Cargo} - s.Colonists - s.Supplies - s.Molybdenum - s.Duranium - s.Tritanium -
-                         s.Ammunition;
+    const int64_t free =
+        int64_t{a.Hull.Cargo} - s.Colonists - s.Supplies - s.Molybdenum - s.Duranium - s.Tritanium - s.Ammunition;
     a.Wanted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(a.Wanted, free)));
     wanted = int64_t{a.Wanted} * shipType * shipType;
   } else {
@@ -249,8 +249,7 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
         // done, so no field loses mines that its actor would not be paid for.
         try {
           ReadMinefield(run, k, run.World.Minefields[k]);
-        } catch (const Fault&) {
-        }
+        } catch (const Fault&) {}
         ReportError(run, a.Sweep ? kErrorSweepMinefield : kErrorScoopMinefield, fault.Code, k, actor, isBase ? 1 : 0);
         return;
       }
@@ -266,8 +265,8 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
       run.CurrentShip = a.Ship;
     }
   } catch (const Fault& fault) {
-    ReportError(run, a.Sweep ? kErrorSweepMines : kErrorScoopMines, fault.Code, isBase ? 0 : actor,
-                isBase ? actor : 0, a.Owner);
+    ReportError(run, a.Sweep ? kErrorSweepMines : kErrorScoopMines, fault.Code, isBase ? 0 : actor, isBase ? actor : 0,
+                a.Owner);
   }
 }
 

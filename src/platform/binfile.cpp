@@ -15,9 +15,14 @@ namespace {
 
 int CodeOfErrno(int e) {
   switch (e) {
-    case ENOENT: case ENOTDIR: return kFaultFileNotFound;
-    case ENOSPC: case EDQUOT: case EFBIG: return kFaultDiskFull;
-    case EACCES: case EPERM: case EROFS: return kFaultPermissionDenied;
+    case ENOENT:
+    case ENOTDIR: return kFaultFileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kFaultDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kFaultPermissionDenied;
     default: return kFaultFileAccess;
   }
 }
@@ -208,8 +213,6 @@ void RenameFile(const std::string& fromDos, const std::string& toDos) {
   if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno("cannot rename", from);
 }
 
-void CopyFile(const std::string& fromDos, const std::string& toDos) {
-  ReplaceWholeFile(toDos, ReadWholeFile(fromDos));
-}
+void CopyFile(const std::string& fromDos, const std::string& toDos) { ReplaceWholeFile(toDos, ReadWholeFile(fromDos)); }
 
 }  // namespace ox

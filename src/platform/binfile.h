@@ -50,9 +50,9 @@ std::vector<uint8_t> ReadWholeFile(const std::string& dosPath);
 // Replaces the file whole: written under a temporary name, then renamed over it.
 void ReplaceWholeFile(const std::string& dosPath, const std::vector<uint8_t>& data);
 
-bool FileExists(const std::string& dosPath);  // a plain file (not a folder)
+bool FileExists(const std::string& dosPath);       // a plain file (not a folder)
 int64_t FileLengthOf(const std::string& dosPath);  // -1 when missing
-void DeleteFile(const std::string& dosPath);   // nothing when missing
+void DeleteFile(const std::string& dosPath);       // nothing when missing
 void RenameFile(const std::string& fromDos, const std::string& toDos);
 void CopyFile(const std::string& fromDos, const std::string& toDos);
 

@@ -53,12 +53,10 @@ RandomSource RandomSourceFromSeed(uint64_t seed) {
 }
 
 RandomSource SeededRandomSource() {
-  if (const char* s = std::getenv("ORBITAX_SEED"); s && *s)
-    return RandomSourceFromSeed(std::strtoull(s, nullptr, 10));
+  if (const char* s = std::getenv("ORBITAX_SEED"); s && *s) return RandomSourceFromSeed(std::strtoull(s, nullptr, 10));
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  return RandomSourceFromSeed(static_cast<uint64_t>(ts.tv_sec) * 1000000007ull +
-                              static_cast<uint64_t>(ts.tv_nsec));
+  return RandomSourceFromSeed(static_cast<uint64_t>(ts.tv_sec) * 1000000007ull + static_cast<uint64_t>(ts.tv_nsec));
 }
 
 double NextUniform(RandomSource& r) {

@@ -5,8 +5,8 @@
 
 namespace ox {
 
-std::string DateText();  // month-day-year: 03-14-2000
-std::string TimeText();  // hours:minutes:seconds: 21:05:11
+std::string DateText();     // month-day-year: 03-14-2000
+std::string TimeText();     // hours:minutes:seconds: 21:05:11
 int64_t FreeMemoryBytes();  // what the system reports as available
 
 // A uniform source in [0, 1). Seeded from the clock, or from ORBITAX_SEED when it is set,

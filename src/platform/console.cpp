@@ -66,8 +66,7 @@ void ConsoleColour(int foreground, int background) {
   if (!StdoutIsTerminal()) return;
   const int fg = foreground & 15;
   const int bg = background & 7;
-  const std::string esc = "\x1b[0;" + std::string(fg >= 8 ? "1;" : "") +
-                          std::to_string(30 + kAnsiOfDos[fg & 7]) + ";" +
+  const std::string esc = "\x1b[0;" + std::string(fg >= 8 ? "1;" : "") + std::to_string(30 + kAnsiOfDos[fg & 7]) + ";" +
                           std::to_string(40 + kAnsiOfDos[bg]) + "m";
   Write(esc);
 }

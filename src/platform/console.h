@@ -8,14 +8,16 @@
 namespace ox {
 
 enum TextColour : int {
+  // clang-format off
   kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
   kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
   kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+  // clang-format on
 };
 
 void ConsoleClear();
 void ConsoleColour(int foreground, int background = kBlack);
-void ConsolePrint(std::string_view cp437);   // no line end
+void ConsolePrint(std::string_view cp437);  // no line end
 void ConsolePrintLine(std::string_view cp437 = {});
 void ConsoleFlush();
 

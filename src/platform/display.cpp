@@ -18,8 +18,7 @@ namespace ox {
 namespace {
 
 int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -68,9 +67,12 @@ void TypeText(Display& d, const char* utf8) {
   while (*p) {
     uint32_t cp = *p;
     int extra = 0;
-    if (cp >= 0xF0) cp &= 0x07, extra = 3;
-    else if (cp >= 0xE0) cp &= 0x0F, extra = 2;
-    else if (cp >= 0xC0) cp &= 0x1F, extra = 1;
+    if (cp >= 0xF0)
+      cp &= 0x07, extra = 3;
+    else if (cp >= 0xE0)
+      cp &= 0x0F, extra = 2;
+    else if (cp >= 0xC0)
+      cp &= 0x1F, extra = 1;
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
     const int byte = Cp437Of(cp);
@@ -85,8 +87,10 @@ void TypeKeyDown(Display& d, const SDL_KeyboardEvent& e) {
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   d.SkipNextText = false;
   if (sym >= SDLK_a && sym <= SDLK_z && (alt || ctrl)) {
-    if (alt) TypeExtended(d, LetterScanCode(static_cast<char>('a' + (sym - SDLK_a))));
-    else TypeByte(d, 1 + (sym - SDLK_a));
+    if (alt)
+      TypeExtended(d, LetterScanCode(static_cast<char>('a' + (sym - SDLK_a))));
+    else
+      TypeByte(d, 1 + (sym - SDLK_a));
     d.SkipNextText = true;
     return;
   }
@@ -95,8 +99,10 @@ void TypeKeyDown(Display& d, const SDL_KeyboardEvent& e) {
     case SDLK_KP_ENTER: TypeByte(d, kKeyEnter); break;
     case SDLK_ESCAPE: TypeByte(d, kKeyEsc); break;
     case SDLK_TAB:
-      if (mod & KMOD_SHIFT) TypeExtended(d, 15);
-      else TypeByte(d, kKeyTab);
+      if (mod & KMOD_SHIFT)
+        TypeExtended(d, 15);
+      else
+        TypeByte(d, kKeyTab);
       break;
     case SDLK_BACKSPACE: TypeByte(d, kKeyBackspace); break;
     case SDLK_UP: TypeExtended(d, kScanUp); break;
@@ -122,8 +128,10 @@ void PumpWindowEvents(Display& d) {
       case SDL_QUIT: d.WindowClosed = true; break;
       case SDL_KEYDOWN: TypeKeyDown(d, e.key); break;
       case SDL_TEXTINPUT:
-        if (d.SkipNextText) d.SkipNextText = false;
-        else TypeText(d, e.text.text);
+        if (d.SkipNextText)
+          d.SkipNextText = false;
+        else
+          TypeText(d, e.text.text);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -182,14 +190,14 @@ bool OpenWindow(Display& d, Surface& s, int scale, const std::string& title) {
     scale = std::max(1, std::min(usable.w / kSurfaceWidth, (usable.h - 32) / kSurfaceHeight));
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  d.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kSurfaceWidth * scale, kSurfaceHeight * scale, SDL_WINDOW_RESIZABLE);
+  d.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceWidth * scale,
+                              kSurfaceHeight * scale, SDL_WINDOW_RESIZABLE);
   if (d.Window) d.Renderer = SDL_CreateRenderer(d.Window, -1, 0);
   if (d.Renderer) {
     SDL_RenderSetLogicalSize(d.Renderer, kSurfaceWidth, kSurfaceHeight);
     SDL_RenderSetIntegerScale(d.Renderer, SDL_TRUE);
-    d.Texture = SDL_CreateTexture(d.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  kSurfaceWidth, kSurfaceHeight);
+    d.Texture = SDL_CreateTexture(d.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth,
+                                  kSurfaceHeight);
   }
   if (!d.Texture) {
     std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
@@ -253,8 +261,10 @@ int PollKey(Display& d) {
       d.LastPumpAt = now;
     }
     if (now - d.LastPresentAt >= kPresentEveryNanos) {
-      if (SurfaceChanged(d)) PresentFrame(d);
-      else d.LastPresentAt = now;  // looked again now: next look in 16 ms
+      if (SurfaceChanged(d))
+        PresentFrame(d);
+      else
+        d.LastPresentAt = now;  // looked again now: next look in 16 ms
     }
   }
 #endif

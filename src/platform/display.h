@@ -63,14 +63,14 @@ struct Display {
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
-  int Scale = 1;                 // integer scale of the window
-  bool WindowClosed = false;     // the user closed the window: keys answer Esc
-  std::deque<int> TypedBytes;    // keys typed into the window, not yet polled
-  bool SkipNextText = false;     // the text event of an Alt+letter is not a key
+  int Scale = 1;               // integer scale of the window
+  bool WindowClosed = false;   // the user closed the window: keys answer Esc
+  std::deque<int> TypedBytes;  // keys typed into the window, not yet polled
+  bool SkipNextText = false;   // the text event of an Alt+letter is not a key
 
   // The key script.
   std::vector<std::string> ScriptLines;
-  size_t ScriptPosition = 0;     // the next line to read
+  size_t ScriptPosition = 0;  // the next line to read
 
   // The scan code of an extended key whose zero byte was delivered: the next poll
   // returns it, whatever the source.

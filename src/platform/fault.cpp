@@ -25,8 +25,8 @@ long long CheckedDiv(long long a, long long b) {
 
 void CheckIndex(long long index, long long first, long long last) {
   if (index < first || index > last)
-    RaiseFault(kFaultIndexRange, "index " + std::to_string(index) + " outside " +
-                                     std::to_string(first) + ".." + std::to_string(last));
+    RaiseFault(kFaultIndexRange,
+               "index " + std::to_string(index) + " outside " + std::to_string(first) + ".." + std::to_string(last));
 }
 
 }  // namespace ox

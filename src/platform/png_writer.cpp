@@ -83,8 +83,7 @@ bool ReadSurfacePng(const std::string& path, Surface& out) {
   if (depth < 8) png_set_packing(png);
   png_read_update_info(png, info);
   for (int i = 0; i < 16; ++i) {
-    out.Palette[i] = i < count ? PaletteEntry{SixBit(palette[i].red), SixBit(palette[i].green),
-                                              SixBit(palette[i].blue)}
+    out.Palette[i] = i < count ? PaletteEntry{SixBit(palette[i].red), SixBit(palette[i].green), SixBit(palette[i].blue)}
                                : PaletteEntry{};
   }
   out.Pixels.assign(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight, 0);

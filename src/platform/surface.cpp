@@ -56,9 +56,7 @@ void SetPaletteEntry(Surface& s, int colour, int red, int green, int blue) {
   s.Palette[colour & 15] = PaletteEntry{six(red), six(green), six(blue)};
 }
 
-void ClearSurface(Surface& s, int colour) {
-  std::fill(s.Pixels.begin(), s.Pixels.end(), ColourNumber(colour));
-}
+void ClearSurface(Surface& s, int colour) { std::fill(s.Pixels.begin(), s.Pixels.end(), ColourNumber(colour)); }
 
 int PixelAt(const Surface& s, int x, int y) {
   if (!OnScreen(x, y)) return -1;

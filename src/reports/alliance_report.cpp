@@ -39,7 +39,8 @@ void SendAllianceReport(RunState& run) {
       std::string body = heading;
       for (int race = 1; race <= kPlayers; ++race) {
         if (race == player || !TakesPart(run, race)) continue;
-        body += " " + RaceName(run, race, kShortName) + Marks(IsAlly(run, player, race), IsAlly(run, race, player)) + kCr;
+        body +=
+            " " + RaceName(run, race, kShortName) + Marks(IsAlly(run, player, race), IsAlly(run, race, player)) + kCr;
       }
       QueueMessage(run, player, "a0", player, body);
     }

@@ -139,13 +139,15 @@ void SendBuildQueue(RunState& run) {
       ++position;
       // A slot outside 1..20 names no hull, like an empty slot: the order keeps its place.
       const int slot = record.BuildHullSlot;
-      const int hullType = slot >= 1 && slot <= 20 ? hullSlots[static_cast<size_t>(owner)].HullType[static_cast<size_t>(slot - 1)] : 0;
+      const int hullType =
+          slot >= 1 && slot <= 20 ? hullSlots[static_cast<size_t>(owner)].HullType[static_cast<size_t>(slot - 1)] : 0;
       if (hullType < 1 || hullType > kHullTypes) return;
       HullSpec hull;
       ReadHullSpec(run, hullType, hull);
       std::string line = PaddedTo(SignedText(n), 7) + FieldText(hull.Name).substr(0, 20) + "  " + SignedText(position);
       for (int d = 1; d <= 9; ++d)
-        if (priorityBase[static_cast<size_t>(owner)][static_cast<size_t>(d)] == n) line += " <PB" + std::to_string(d) + ">";
+        if (priorityBase[static_cast<size_t>(owner)][static_cast<size_t>(d)] == n)
+          line += " <PB" + std::to_string(d) + ">";
       AddLine(run, reports[static_cast<size_t>(owner)], owner, turn, line + kCrLf);
     };
     for (int n = std::max(turn + 1, 1); n <= kPlanets; ++n) visit(n);

@@ -43,21 +43,30 @@ int32_t AfterDamage(int32_t sum, int damage) {
 // The extra points of hulls with special abilities, where the host allows them.
 int HullBonus(const RunState& run, int hullType) {
   switch (hullType) {
-    case 3: case 8: case 64: return ScienceMissionsAllowed(run) ? 100 : 0;
+    case 3:
+    case 8:
+    case 64: return ScienceMissionsAllowed(run) ? 100 : 0;
     case 7: return AntiCloakShipsAllowed(run) ? 300 : 0;
     case 9: return BioscannersAllowed(run) ? 100 : 0;
     case 84: return BioscannersAllowed(run) ? 200 : 0;
     case 96: return (BioscannersAllowed(run) ? 100 : 0) + (RamScoopFuelOn(run) ? 100 : 0);
+    // clang-format off
     case 21: case 22: case 25: case 26: case 27: case 28: case 29:
     case 31: case 32: case 33: case 36: case 38: case 43: return 200;
     case 39: case 41: return GloryDeviceAllowed(run) ? 400 : 0;
+    // clang-format on
     case 42: return GamblingShipsAllowed(run) ? 250 : 0;
-    case 44: case 45: case 46: return 350;
-    case 51: case 77: case 87: return HyperdriveAllowed(run) ? 200 : 0;
+    case 44:
+    case 45:
+    case 46: return 350;
+    case 51:
+    case 77:
+    case 87: return HyperdriveAllowed(run) ? 200 : 0;
     case 56: return ChunnelingAllowed(run) ? 300 : 0;
     case 69: return ImperialAssaultAllowed(run) ? 200 : 0;
     case 97: return AdvancedRefineryAllowed(run) ? 200 : 0;
-    case 104: case 105: return AlchemyShipsAllowed(run) ? 200 : 0;
+    case 104:
+    case 105: return AlchemyShipsAllowed(run) ? 200 : 0;
     default: return 0;
   }
 }
@@ -80,7 +89,8 @@ template <typename Scoring>
 void ScoreItem(std::array<int32_t, kPlayers + 1>& totals, int owner, FirstFault& fault, Scoring scoring) {
   try {
     const int32_t points = scoring();
-    totals[static_cast<size_t>(owner)] = CheckedLong(static_cast<long long>(totals[static_cast<size_t>(owner)]) + points);
+    totals[static_cast<size_t>(owner)] =
+        CheckedLong(static_cast<long long>(totals[static_cast<size_t>(owner)]) + points);
   } catch (const Fault& f) {
     fault.Note(f);
   }
@@ -219,8 +229,8 @@ void SendScores(RunState& run) {
           std::swap(player[h - 1], player[h]);
         }
     // 5. One table for all, listing and reaching only the taking-part players.
-    std::string body = ConsoleText(run, 87) + " " + PlayerText(run, 763) + ConsoleText(run, 88) + std::string(39, '-') +
-                       kCrLf + kCrLf;
+    std::string body =
+        ConsoleText(run, 87) + " " + PlayerText(run, 763) + ConsoleText(run, 88) + std::string(39, '-') + kCrLf + kCrLf;
     for (size_t h = 1; h <= kPlayers; ++h)
       if (world.PlayerActive[static_cast<size_t>(player[h])] >= 1)
         body += " " + RaceName(run, player[h], kShortName) + "  " + SignedText(totals[h]) + kCrLf;

@@ -66,7 +66,8 @@ std::array<int, kShipSlots + 1> ScanningControllers(RunState& run) {
   const RemoteTables tables = ReadRemoteTables(run);
   for (int j = 1; j <= kShipSlots; ++j) {
     const int controller = ControllerOf(tables, j);
-    const bool stillGranted = run.World.ShipTable[static_cast<size_t>(j)].Owner == tables.GrantedBy[static_cast<size_t>(j)];
+    const bool stillGranted =
+        run.World.ShipTable[static_cast<size_t>(j)].Owner == tables.GrantedBy[static_cast<size_t>(j)];
     if (controller > 0 && stillGranted && IsActive(run, controller)) controllers[static_cast<size_t>(j)] = controller;
   }
   return controllers;
@@ -152,7 +153,8 @@ void ShareWithAllies(RunState& run, ExplorationMap& map) {
 std::vector<uint8_t> MapFileBytes(const ExplorationMap& map) {
   std::vector<uint8_t> bytes;
   bytes.reserve(kMapFileBytes);
-  for (int p = 1; p <= kPlayers; ++p) bytes.insert(bytes.end(), map[static_cast<size_t>(p)].begin(), map[static_cast<size_t>(p)].end());
+  for (int p = 1; p <= kPlayers; ++p)
+    bytes.insert(bytes.end(), map[static_cast<size_t>(p)].begin(), map[static_cast<size_t>(p)].end());
   return bytes;
 }
 

@@ -22,10 +22,10 @@ constexpr int kErrorNativeHelp = 28;
 constexpr int kErrorNativesJoin = 29;
 constexpr int kErrorHappyStarbase = 30;
 
-constexpr int kSecludedNatives = 5;     // natives of this race never take part
-constexpr int kHelpingHappiness = 90;   // natives this happy help and join
-constexpr int kJoiningNatives = 5000;   // more native clans than this may join
-constexpr int kMostJoining = 50;        // clans a turn
+constexpr int kSecludedNatives = 5;    // natives of this race never take part
+constexpr int kHelpingHappiness = 90;  // natives this happy help and join
+constexpr int kJoiningNatives = 5000;  // more native clans than this may join
+constexpr int kMostJoining = 50;       // clans a turn
 constexpr int kHappyStarbaseRace = 2;
 constexpr int kMostHappiness = 100;
 constexpr int kMostTech = 10;
@@ -119,7 +119,8 @@ std::string NativeGift(RunState& run, int r, int c, PlanetRecord& planet, BaseRe
     case kGiftHullTech: return RaiseTech(base.HullTech, g, n == 1 ? 2 : 1) ? ConsoleText(run, 236) : std::string();
     case kGiftEngineTech: return RaiseTech(base.EngineTech, g, n == 8 ? 2 : 1) ? ConsoleText(run, 237) : std::string();
     case kGiftBeamTech: return RaiseTech(base.BeamTech, g, n == 7 ? 2 : 1) ? ConsoleText(run, 238) : std::string();
-    case kGiftTorpedoTech: return RaiseTech(base.TorpedoTech, g, n == 9 ? 2 : 1) ? ConsoleText(run, 239) : std::string();
+    case kGiftTorpedoTech:
+      return RaiseTech(base.TorpedoTech, g, n == 9 ? 2 : 1) ? ConsoleText(run, 239) : std::string();
     case kGiftRepair: {
       if (base.Damage <= 0) return {};
       base.Damage = CheckedWord(std::max(0, base.Damage - (n == 2 ? 100 : 50)));

@@ -16,8 +16,8 @@ namespace ox {
 namespace {
 
 constexpr const char* kRemoteFile = "REMOTE2.HST";
-constexpr int kErrorRemoteControl = 19;    // "[REMOTE CONTROL] Ship" and the ship
-constexpr int kTextStepBanner = 90;        // + step: 91 back to the owners, 92 to the controllers
+constexpr int kErrorRemoteControl = 19;  // "[REMOTE CONTROL] Ship" and the ship
+constexpr int kTextStepBanner = 90;      // + step: 91 back to the owners, 92 to the controllers
 constexpr int kTextReportBanner = 401;
 constexpr int kTextReportHeader = 402;
 constexpr int kLinesPerReport = 14;
@@ -30,7 +30,9 @@ constexpr char kMarkStar = '*';
 bool IsPlayer(long value) { return value >= 1 && value <= kPlayers; }
 
 // The owner's code in the mark: 1..9, A for player 10, B for player 11.
-char OwnerCode(int player) { return player <= 9 ? static_cast<char>('0' + player) : static_cast<char>('A' + player - 10); }
+char OwnerCode(int player) {
+  return player <= 9 ? static_cast<char>('0' + player) : static_cast<char>('A' + player - 10);
+}
 
 bool IsOwnerCode(char c) { return (c >= '1' && c <= '9') || c == 'A' || c == 'B'; }
 

@@ -14,9 +14,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The label position of a push button (and of a sunken panel's centred label).
-int LabelLeft(int x, int w, std::string_view label) {
-  return x + RoundHalfEven((w - TextWidth(label, false)) / 2.0);
-}
+int LabelLeft(int x, int w, std::string_view label) { return x + RoundHalfEven((w - TextWidth(label, false)) / 2.0); }
 int LabelTop(int y, int h) { return y + RoundHalfEven((h - 20) / 2.0); }
 
 // The label of a scroll bar: its number of steps, at least 1.
@@ -96,8 +94,7 @@ void DrawSunkenPanel(Ui& ui, int x, int y, int w, int h, std::string_view label)
   if (!label.empty()) DrawText(s, label, LabelLeft(x, w, label), LabelTop(y, h), k.Text, false, true, 0, w - 4);
 }
 
-void DrawVerticalScrollBar(Ui& ui, int x, int y, int w, int h, std::string_view steps, int position,
-                           bool thumbHigher) {
+void DrawVerticalScrollBar(Ui& ui, int x, int y, int w, int h, std::string_view steps, int position, bool thumbHigher) {
   Surface& s = *ui.Screen;
   const ColourScheme& k = ui.Scheme;
   // 1. The track, hatched.
@@ -244,7 +241,8 @@ void DrawTabStrip(Ui& ui, int x, int y, int w, int h, std::string_view captions,
   size_t start = 0;
   for (;;) {
     const size_t bar = captions.find('|', start);
-    const std::string_view caption = captions.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    const std::string_view caption =
+        captions.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
     DrawTab(ui, pen, y, caption, i == selected);
     pen += TextWidth(caption, false) + 10;
     if (bar == std::string_view::npos) break;

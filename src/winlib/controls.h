@@ -54,8 +54,7 @@ void DrawVerticalScrollBar(Ui& ui, int x, int y, int w, int h, std::string_view 
                            bool thumbHigher = false);
 void DrawHorizontalScrollBar(Ui& ui, int x, int y, int w, int h, std::string_view steps, int position);
 // percent 0 to 100; a non-empty label (not shown) asks for the border. solid: kind 11.
-void DrawProgressBar(Ui& ui, int x, int y, int w, int h, std::string_view label, int percent,
-                     bool solid = false);
+void DrawProgressBar(Ui& ui, int x, int y, int w, int h, std::string_view label, int percent, bool solid = false);
 void DrawCheckBox(Ui& ui, int x, int y, std::string_view label, int state);
 void DrawRadioButton(Ui& ui, int x, int y, std::string_view label, bool selected);
 void DrawDropDownBox(Ui& ui, int x, int y, int w, int h, std::string_view label);

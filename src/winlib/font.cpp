@@ -59,8 +59,8 @@ int TextWidth(std::string_view text, bool wideSpacing) {
   return width;
 }
 
-void DrawText(Surface& s, std::string_view text, int x, int y, int colour, bool wideSpacing,
-              bool transparent, int background, int maxWidth) {
+void DrawText(Surface& s, std::string_view text, int x, int y, int colour, bool wideSpacing, bool transparent,
+              int background, int maxWidth) {
   // 1. Empty text: nothing.
   if (text.empty()) return;
   // 2. The opaque background box, cut at the maximum width.

@@ -31,12 +31,12 @@ constexpr char kGlyphSmallCircle = '\xF8';
 // Draws text with the pen starting at x. Opaque (transparent false): first fills the
 // box (x - 1, y + 2)-(x + W + 1, y + 17) with background, W the text's width cut at
 // maxWidth. maxWidth > 0 stops before the first character that would pass it.
-void DrawText(Surface& s, std::string_view text, int x, int y, int colour, bool wideSpacing,
-              bool transparent, int background, int maxWidth);
+void DrawText(Surface& s, std::string_view text, int x, int y, int colour, bool wideSpacing, bool transparent,
+              int background, int maxWidth);
 
 // The same on the Ui's surface.
-inline void DrawText(Ui& ui, std::string_view text, int x, int y, int colour, bool wideSpacing,
-                     bool transparent, int background, int maxWidth) {
+inline void DrawText(Ui& ui, std::string_view text, int x, int y, int colour, bool wideSpacing, bool transparent,
+                     int background, int maxWidth) {
   DrawText(*ui.Screen, text, x, y, colour, wideSpacing, transparent, background, maxWidth);
 }
 

@@ -58,8 +58,10 @@ void DrawCursor(LineEditor& e, bool shown) {
   const size_t end = std::clamp(e.Cursor, e.VisibleStart, e.VisibleStart + e.VisibleLength);
   const int v = TextWidth(std::string_view(e.Text).substr(e.VisibleStart, end - e.VisibleStart), false);
   int colour;
-  if (e.Selected) colour = shown ? kSelectedCursorColour : k.SelectionBackground;
-  else colour = shown ? k.Text : k.HighlightEdge;
+  if (e.Selected)
+    colour = shown ? kSelectedCursorColour : k.SelectionBackground;
+  else
+    colour = shown ? k.Text : k.HighlightEdge;
   DrawLine(*e.ui.Screen, e.X + 3 + v, e.Y + 3, e.X + 3 + v, e.Y + e.H - 3, colour);
 }
 
@@ -110,8 +112,10 @@ std::string EditLine(Ui& ui, Display& d, int x, int y, int w, int h, const std::
         continue;
       case kExtendedKey + kScanDel:
         if (!e.Text.empty()) {
-          if (e.Selected) DropSelection(e);
-          else if (e.Cursor < e.Text.size()) e.Text.erase(e.Cursor, 1);
+          if (e.Selected)
+            DropSelection(e);
+          else if (e.Cursor < e.Text.size())
+            e.Text.erase(e.Cursor, 1);
         }
         Repaint(e);
         continue;

@@ -19,7 +19,6 @@ MessageBoxSize MessageBoxSizeFor(std::string_view title, std::string_view body, 
 // "|"; a line starting with "^" is bold), icon (0 none) and an "&Ok" button; discards
 // the keys typed before, then polls d until Enter, Esc, "O" or "o". Returns 0. What it
 // painted stays on the surface.
-int MessageBox(Ui& ui, Display& d, std::string_view title, std::string_view body, int type,
-               int32_t icon);
+int MessageBox(Ui& ui, Display& d, std::string_view title, std::string_view body, int type, int32_t icon);
 
 }  // namespace ox

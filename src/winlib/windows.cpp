@@ -81,8 +81,7 @@ void DrawTitleBar(Ui& ui, std::string_view title, int x, int y, int w, bool acti
 
 }  // namespace
 
-void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int part, bool active,
-                int32_t icon) {
+void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int part, bool active, int32_t icon) {
   switch (part) {
     case kWindowTitleBar: DrawTitleBar(ui, title, x, y, w, active, icon); break;
     case kWindowClientArea: FillBox(*ui.Screen, x + 2, y + 23, x + w - 2, y + h - 2, ui.Scheme.Face); break;

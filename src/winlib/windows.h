@@ -17,8 +17,7 @@ enum WindowPart : int {
 
 // Paints one part of a window at (x, y), w x h. A title starting with code 0xCF gets
 // a close button instead of that character. icon 0 means none.
-void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int part, bool active,
-                int32_t icon);
+void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int part, bool active, int32_t icon);
 
 // The icon file becomes path (a DOS-style game path, see paths.h) when that file
 // exists, else there is none.

@@ -46,7 +46,8 @@ TEST(CorruptQueue, NegativeMessageCountNoLongerEndsPhaseOne) {
   EXPECT_EQ(ReadBytes(t.File("MESS.TMP")), texts);
   EXPECT_FALSE(std::filesystem::exists(t.File("MESSPNT.DEL")));
   const std::vector<std::string> log = CrLfLines(ReadText(t.File("ORBIXERR.LOG")));
-  EXPECT_EQ(std::count(log.begin(), log.end(), "Error 75 in [COMMAND PROCESSOR] Message 0"), 1) << ReadText(t.File("ORBIXERR.LOG"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Error 75 in [COMMAND PROCESSOR] Message 0"), 1)
+      << ReadText(t.File("ORBIXERR.LOG"));
   EXPECT_NE(r.Output.find(" 1 errors detected."), std::string::npos) << r.Output;
 }
 

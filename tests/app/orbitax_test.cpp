@@ -149,7 +149,8 @@ TEST(HostLogLines, TheHeaderOfARun) {
     EXPECT_EQ(l.substr(l.size() - 7), " bytes.") << l;
   }
   // The screen shows the folder and the phase line with its angle quotes.
-  EXPECT_NE(r.Output.find("\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB< FASE 1 >\u00BB\u00BB\u00BB\u00BB\u00BB\u00BB"), std::string::npos);
+  EXPECT_NE(r.Output.find("\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB< FASE 1 >\u00BB\u00BB\u00BB\u00BB\u00BB\u00BB"),
+            std::string::npos);
 }
 
 TEST(UniversePass, ShowsAMarkForEveryFifteenSlots) {
@@ -304,8 +305,8 @@ void ExpectATurnChangesOnlyWhatItMeansTo(const TempFolder& t) {
   for (const auto& entry : after) {
     const std::string& name = entry.first;
     if (before.count(name)) continue;
-    EXPECT_TRUE(name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" ||
-                name == "XTERNCMD.EXT" || name == "LANG.PLN")
+    EXPECT_TRUE(name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" || name == "XTERNCMD.EXT" ||
+                name == "LANG.PLN")
         << "new file " << name;
   }
   EXPECT_EQ(after.count("ORBITAX.TMP"), 0u);
@@ -329,8 +330,8 @@ TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
 TEST(HostFiles, ATurnOnTheSampleGamesChangesOnlyWhatItMeansTo) {
   for (const char* host : {"HOST", "999"}) {
     TempFolder t;
-    const auto made = RunProgram(std::string(OX_BINARY_DIR) + "/mkgame",
-                                 Quote(t.Path) + " --no-commands --seed 3 --host " + host);
+    const auto made =
+        RunProgram(std::string(OX_BINARY_DIR) + "/mkgame", Quote(t.Path) + " --no-commands --seed 3 --host " + host);
     ASSERT_EQ(made.Status, 0) << made.Output;
     SCOPED_TRACE(host);
     ExpectATurnChangesOnlyWhatItMeansTo(t);
@@ -378,9 +379,9 @@ TEST(RemoteFile, AnOldRemoteFileIsConvertedOnce) {
   TempFolder t;
   WriteGameFolder(t.Path, SmallGame());
   std::vector<uint8_t> old(2000, 0);
-  PutWord(old.data() + 2 * 4, 3);           // ship 5 controlled by player 3
-  PutWord(old.data() + 1000 + 2 * 4, 1);    // and its original owner 1
-  PutWord(old.data() + 2 * 499, 7);         // ship 500
+  PutWord(old.data() + 2 * 4, 3);         // ship 5 controlled by player 3
+  PutWord(old.data() + 1000 + 2 * 4, 1);  // and its original owner 1
+  PutWord(old.data() + 2 * 499, 7);       // ship 500
   WriteBytes(t.File("REMOTE.HST"), old);
   ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
   EXPECT_FALSE(std::filesystem::exists(t.File("REMOTE.HST")));

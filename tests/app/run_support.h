@@ -23,15 +23,17 @@ struct ProgramResult {
 inline std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
 
 // Runs a program with arguments (already quoted as needed) and the given standard input.
-inline ProgramResult RunProgram(const std::string& program, const std::string& arguments,
-                                const std::string& input = {}, const std::string& workingFolder = {}) {
+inline ProgramResult RunProgram(const std::string& program, const std::string& arguments, const std::string& input = {},
+                                const std::string& workingFolder = {}) {
   TempFolder scratch;
   const std::string in = scratch.File("stdin");
   WriteBytes(in, std::vector<uint8_t>(input.begin(), input.end()));

@@ -29,11 +29,20 @@ TEST(AlliesCommandTest, MasksAfterPhaseOne) {
       {"add two races: the player's own bit comes with them", false, 2, 0, {"ALLIES ADD 3 5"}, Bits({2, 3, 5})},
       {"drop one, keep the rest", false, 3, Bits({4, 7, 9}), {"A D 7"}, Bits({3, 4, 9})},
       {"the player's own number changes nothing", false, 4, 0, {"ALLIES ADD 4"}, 0},
-      {"numbers as players type them", false, 5, 0,
-       {"ALLIES A 2.5 -1 ABC 11.5 0 99999999999999999999 " + std::string(330, '9') + " 1e3"}, Bits({1, 2, 5})},
+      {"numbers as players type them",
+       false,
+       5,
+       0,
+       {"ALLIES A 2.5 -1 ABC 11.5 0 99999999999999999999 " + std::string(330, '9') + " 1e3"},
+       Bits({1, 2, 5})},
       {"race numbers stop at token 11", false, 6, 0, {"ALLIES ADD 1,1,1,1,1,1,1,1,1,1,2 3"}, Bits({1, 6})},
       {"an unknown sub-command changes nothing", false, 7, Bits({1}), {"ALLIES JOIN 3"}, Bits({1})},
-      {"single alliance: the last race added is the only ally", true, 2, 0, {"ALLIES ADD 3", "ALLIES ADD 5"}, Bits({5})},
+      {"single alliance: the last race added is the only ally",
+       true,
+       2,
+       0,
+       {"ALLIES ADD 3", "ALLIES ADD 5"},
+       Bits({5})},
       {"single alliance: a drop of any race ends the alliance", true, 3, Bits({4}), {"ALLIES DROP 7"}, 0},
       {"single alliance: adding several keeps the last", true, 8, 0, {"ALLIES ADD 1 2 3"}, Bits({3})},
   };
@@ -69,16 +78,16 @@ TEST(RemoteCommandTest, TablesOfRemoteTwo) {
   game.Alliances[2] = Bits({4, 9});
   game.Ships = {ShipOf(5, 2), ShipOf(6, 2), ShipOf(8, 4), ShipOf(9, 3), ShipOf(12, 2), ShipOf(500, 2)};
   game.Messages = {
-      Commands(2, {"REMOTE ALLOW 5 4",          // owner to an active ally
-                   "RE A 6 3",                  // 3 is no ally
-                   "RE A 12 9",                 // 9 is not in the game
-                   "REMOTE ALLOW 499.5 4",      // the last ship (halves to even)
-                   "REMOTE ALLOW 501 4",        // beyond the game's ships
+      Commands(2, {"REMOTE ALLOW 5 4",      // owner to an active ally
+                   "RE A 6 3",              // 3 is no ally
+                   "RE A 12 9",             // 9 is not in the game
+                   "REMOTE ALLOW 499.5 4",  // the last ship (halves to even)
+                   "REMOTE ALLOW 501 4",    // beyond the game's ships
                    "REMOTE ALLOW 99999999999999999999 4", "REMOTE ALLOW -5 4", "REMOTE ALLOW 0.5 4",
-                   "REMOTE FORBID 8",           // granted by 2, now 4's ship
+                   "REMOTE FORBID 8",  // granted by 2, now 4's ship
                    "REMOTE XYZ 5"}),
-      Commands(3, {"REMOTE ALLOW 5 3",          // not his ship
-                   "REMOTE D 9"}),              // his own ship
+      Commands(3, {"REMOTE ALLOW 5 3",  // not his ship
+                   "REMOTE D 9"}),      // his own ship
   };
   WriteCommandGame(folder, game);
   // Before the turn: ship 8 was granted by 2 to 4, ship 9 by 3 to 1.
@@ -91,16 +100,15 @@ TEST(RemoteCommandTest, TablesOfRemoteTwo) {
   ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
 
   std::vector<uint8_t> expected = remote;
-  PutWord(expected.data() + 2 * 4, 2);            // ship 5: granted by 2
-  PutWord(expected.data() + 1998 + 2 * 4, 4);     //         to 4
-  PutWord(expected.data() + 2 * 499, 2);          // ship 500
+  PutWord(expected.data() + 2 * 4, 2);         // ship 5: granted by 2
+  PutWord(expected.data() + 1998 + 2 * 4, 4);  //         to 4
+  PutWord(expected.data() + 2 * 499, 2);       // ship 500
   PutWord(expected.data() + 1998 + 2 * 499, 4);
-  PutWord(expected.data() + 1998 + 2 * 7, 0);     // ship 8: taken back
-  PutWord(expected.data() + 1998 + 2 * 8, 0);     // ship 9: dropped
+  PutWord(expected.data() + 1998 + 2 * 7, 0);  // ship 8: taken back
+  PutWord(expected.data() + 1998 + 2 * 8, 0);  // ship 9: dropped
   EXPECT_EQ(ReadBytes(folder.File("REMOTE2.HST")), expected);
   EXPECT_EQ(TextsFor(folder, 2), std::vector<std::string>{UnknownReply("REMOTE XYZ 5")});
 }
-
 
 // A ship lent to another race is still the lender's: in phase 1 the controller holds it
 // until the ships go back, and what he orders for it must change nothing, while the

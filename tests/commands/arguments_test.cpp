@@ -34,8 +34,12 @@ TEST(SplitArgumentsTest, TokenLimitsAndSeparators) {
       {",5", 15, {"5"}},
       {"", 15, {}},
       // Never more than 14, whatever the limit.
-      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", 15, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
-      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", 40, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+       15,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+      {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
+       40,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
       {"1 2 3", 1, {}},
       // Other characters belong to the token, upper-cased.
       {"add 2.5;x -3\tq", 15, {"ADD", "2.5;X", "-3\tQ"}},
@@ -69,12 +73,14 @@ TEST(TokenValueTest, WhatPlayersType) {
     long long Whole;
   };
   const Case cases[] = {
+      // clang-format off
       {"7", 7},          {"2.6", 3},      {"2.5", 2},     {"3.5", 4},      {"-7.5", -8},
       {"-0.4", 0},       {"+3", 3},       {"12ABC", 12},  {"ABC", 0},      {".", 0},
       {"-", 0},          {"1E5", 1},      {"0X1F", 0},    {".5", 0},       {"1.5.5", 2},
       {"99999999999999999999", std::numeric_limits<long long>::max()},
       {"-99999999999999999999", std::numeric_limits<long long>::min()},
       {std::string(400, '9'), std::numeric_limits<long long>::max()},
+      // clang-format on
   };
   for (const Case& c : cases) {
     std::string text = c.Token;
@@ -91,12 +97,10 @@ TEST(SplitMessageLinesTest, LinesEndAtCrAndALineFeedAfterItIsSkipped) {
     std::vector<std::string> Lines;
   };
   const Case cases[] = {
-      {"A\rB", {"A", "B"}},
-      {"A\r\nB\r", {"A", "B", ""}},
-      {"A\nB\rC", {"A\nB", "C"}},     // a lone LF stays in its line
-      {"A\r\n\nB", {"A", "\nB"}},     // only one LF is skipped
-      {"\r\r", {"", "", ""}},
-      {"", {""}},
+      {"A\rB", {"A", "B"}},       {"A\r\nB\r", {"A", "B", ""}},
+      {"A\nB\rC", {"A\nB", "C"}},  // a lone LF stays in its line
+      {"A\r\n\nB", {"A", "\nB"}},  // only one LF is skipped
+      {"\r\r", {"", "", ""}},     {"", {""}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitMessageLines(c.Text), c.Lines);
 }

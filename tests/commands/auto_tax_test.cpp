@@ -43,6 +43,7 @@ TEST(TaxFormulaTest, TaxesByCase) {
   // Colonists: 10 - sqrt(clans / 10000) - |temp - 50| / 33 - (mines + factories) / 300 + (happy - T) + bonus, / 0.8.
   // Natives: gov / 2 - sqrt(clans / 10000) - (mines + factories) / 200 + 5 + (happy - T) + bonus (+10 race 4), / 0.85.
   const Case cases[] = {
+      // clang-format off
       // 10 - 1 - 0 - 0.1667 = 8.83 / 0.8 = 11.04; 2.5 - 2 - 0.25 + 5 = 5.25 / 0.85 = 6.18
       {"happy, no bonus", TaxedPlanet(), 90, 0, false, 11, 6},
       // + 20 each: 28.83 / 0.8 = 36.04; 25.25 / 0.85 = 29.71
@@ -62,6 +63,7 @@ TEST(TaxFormulaTest, TaxesByCase) {
        with([](PlanetRecord& p) { p.Colonists = -5; p.NativeClans = -7; }), 90, 0, false, 12, 8},
       {"no colonists, no natives", with([](PlanetRecord& p) { p.Colonists = 0; p.NativeClans = 0; }), 90, 0, false,
        12, 8},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -82,7 +82,6 @@ BaseRecord BaseOf(int n, int owner) {
   return b;
 }
 
-
 // Component costs with a different number in every field.
 void WriteSpecs(const TempFolder& folder) {
   std::vector<uint8_t> hulls = ReadBytes(folder.File("HULLSPEC.DAT"));
@@ -173,13 +172,13 @@ TEST(FixTest, OneRepairAPerBaseAndTurnAndAFullCrewForEveryShipServed) {
   TempFolder folder;
   CommandGame game = BaseGame();
   game.Ships = {
-      ShipAtPlanet(1, 3, kBase3, 0, 2),        // undamaged: crew only, the base stays free
-      ShipAtPlanet(2, 4, kBase3, 30, 5, 7),    // the ally's: repaired
-      ShipAtPlanet(3, 3, kBase3, 10, 6),       // second damaged ship: crew only
-      ShipAtPlanet(4, 5, kBase3, 20, 7),       // not an ally: nothing
-      ShipAtPlanet(5, 3, kNoBase6, 15, 8),     // no base there: nothing
-      ShipAtPlanet(6, 3, kBase4, 25, 9),       // the ally's base, not his: nothing
-      ShipAtPlanet(8, 3, kBase7, 12, 10, 0),   // no hull data: repaired, crew kept
+      ShipAtPlanet(1, 3, kBase3, 0, 2),       // undamaged: crew only, the base stays free
+      ShipAtPlanet(2, 4, kBase3, 30, 5, 7),   // the ally's: repaired
+      ShipAtPlanet(3, 3, kBase3, 10, 6),      // second damaged ship: crew only
+      ShipAtPlanet(4, 5, kBase3, 20, 7),      // not an ally: nothing
+      ShipAtPlanet(5, 3, kNoBase6, 15, 8),    // no base there: nothing
+      ShipAtPlanet(6, 3, kBase4, 25, 9),      // the ally's base, not his: nothing
+      ShipAtPlanet(8, 3, kBase7, 12, 10, 0),  // no hull data: repaired, crew kept
   };
   game.Messages = {Commands(3, {"FIX 1", "FIX 2", "fix 3", "FIX 4", "FIX 5", "FIX 6", "FIX 8"})};
   WriteBaseGame(folder, game);
@@ -245,9 +244,8 @@ std::string RecyclingReport(const TempFolder& folder, int planet, int t, int d, 
   char header[16];
   std::snprintf(header, sizeof header, "(-d0%03d)", planet);
   return header + std::string("<<< Parts Recycling Report >>>\r\rPlanet: ") + PlanetNameIn(folder, planet) +
-         "\r\rWe have recycled all old parts.\r\nMinerals recovered:\r\n " + std::to_string(t) +
-         " kt of Tritanium\r " + std::to_string(d) + " kt of Duranium\r " + std::to_string(m) +
-         " kt of Molybdenum";
+         "\r\rWe have recycled all old parts.\r\nMinerals recovered:\r\n " + std::to_string(t) + " kt of Tritanium\r " +
+         std::to_string(d) + " kt of Duranium\r " + std::to_string(m) + " kt of Molybdenum";
 }
 
 TEST(DumpTest, EachCategoryRecyclesItsPartsAndKeepsTheConstructionOrder) {
@@ -333,14 +331,13 @@ TEST(DumpTest, PartsOfOnlyHisOwnBasesUnderTheSwitchAndTheBaseStaysAfterAPartialD
   TempFolder folder;
   CommandGame game = BaseGame();
   // Hulls and then engines of the same base: a partial dump leaves the base in place.
-  game.Messages = {Commands(3, {"DUMP 3 H", "DUMP 3 E", "DUMP 4", "DUMP 6", "DUMP 7.5 B"}),
-                   Commands(5, {"DUMP 5 TO"})};
+  game.Messages = {Commands(3, {"DUMP 3 H", "DUMP 3 E", "DUMP 4", "DUMP 6", "DUMP 7.5 B"}), Commands(5, {"DUMP 5 TO"})};
   WriteBaseGame(folder, game);
   ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
   EXPECT_EQ(TextsFor(folder, 3), (std::vector<std::string>{RecyclingReport(folder, kBase3, 42, 16, 25),
                                                            RecyclingReport(folder, kBase3, 27, 15, 32)}));
-  EXPECT_EQ(Bytes(GetBase(folder, kBase4)), Bytes(BaseOf(kBase4, 4)));   // the ally's
-  EXPECT_EQ(Bytes(GetBase(folder, kBase7)), Bytes(BaseOf(kBase7, 3)));   // 7.5 is planet 8
+  EXPECT_EQ(Bytes(GetBase(folder, kBase4)), Bytes(BaseOf(kBase4, 4)));  // the ally's
+  EXPECT_EQ(Bytes(GetBase(folder, kBase7)), Bytes(BaseOf(kBase7, 3)));  // 7.5 is planet 8
   EXPECT_EQ(TextsFor(folder, 5), (std::vector<std::string>{RecyclingReport(folder, kBase5, 27, 27, 27)}));
 
   TempFolder off;
@@ -408,7 +405,8 @@ RunState BaseRun(const TempFolder& folder) {
   for (int n = 1; n <= 10; ++n) {
     run.World.PlanetTable[static_cast<size_t>(n)] = {PlanetX(n), 2000, static_cast<int16_t>(owners[n])};
   }
-  for (int n : {kBase3, kBase4, kBase5, kBase7}) run.World.BaseOwner[static_cast<size_t>(n)] = static_cast<int16_t>(owners[n]);
+  for (int n : {kBase3, kBase4, kBase5, kBase7})
+    run.World.BaseOwner[static_cast<size_t>(n)] = static_cast<int16_t>(owners[n]);
   return run;
 }
 
@@ -418,14 +416,22 @@ TEST(BaseServicesNumbersTest, OddTokensSelectTheRoundedNumberOrNothing) {
     int ChangedPlanet;  // 0: nothing changes
   };
   const Case cases[] = {
-      {"DUMP", "3.4", kBase3},          {"DUMP", "2.5", 0},  // 2.5 is planet 2: no base
-      {"DUMP", "6.5", 0},               {"DUMP", "7.4 H", kBase7},
-      {"DUMP", "500.7", 0},             {"DUMP", "1234567890123456789012345", 0},
-      {"DUMP", "-3", 0},                {"DUMP", "abc", 0},
-      {"DUMP", "", 0},                  {"SENDMC", "7.2 3 10", kBase7},
-      {"SENDMC", "7 3 -10", 0},         {"SENDMC", "7 -3 10", 0},
-      {"SENDMC", "7 500.6 10", 0},      {"SENDMC", "7 3 99999999999999999999", 0},
-      {"SENDMC", "7 3 0.4", 0},         {"SENDMC", "nan 3 10", 0},
+      {"DUMP", "3.4", kBase3},
+      {"DUMP", "2.5", 0},  // 2.5 is planet 2: no base
+      {"DUMP", "6.5", 0},
+      {"DUMP", "7.4 H", kBase7},
+      {"DUMP", "500.7", 0},
+      {"DUMP", "1234567890123456789012345", 0},
+      {"DUMP", "-3", 0},
+      {"DUMP", "abc", 0},
+      {"DUMP", "", 0},
+      {"SENDMC", "7.2 3 10", kBase7},
+      {"SENDMC", "7 3 -10", 0},
+      {"SENDMC", "7 -3 10", 0},
+      {"SENDMC", "7 500.6 10", 0},
+      {"SENDMC", "7 3 99999999999999999999", 0},
+      {"SENDMC", "7 3 0.4", 0},
+      {"SENDMC", "nan 3 10", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Keyword + " " + c.Arguments);
@@ -449,7 +455,8 @@ TEST(BaseServicesNumbersTest, OddTokensSelectTheRoundedNumberOrNothing) {
     std::string Arguments;
     int Repaired;
   };
-  const Fix fixes[] = {{"2.5", 2}, {"3.5", 4}, {"500.4", 0}, {"-2", 0}, {"99999999999999999999", 0}, {"", 0}, {"x2", 0}};
+  const Fix fixes[] = {{"2.5", 2}, {"3.5", 4}, {"500.4", 0}, {"-2", 0}, {"99999999999999999999", 0},
+                       {"", 0},    {"x2", 0}};
   for (const Fix& f : fixes) {
     SCOPED_TRACE("FIX " + f.Arguments);
     TempFolder folder;

@@ -34,7 +34,9 @@ inline std::string Upper(std::string s) {
   return s;
 }
 
-inline char RaceDigitOf(int race) { return race <= 9 ? static_cast<char>('0' + race) : static_cast<char>('A' + race - 10); }
+inline char RaceDigitOf(int race) {
+  return race <= 9 ? static_cast<char>('0' + race) : static_cast<char>('A' + race - 10);
+}
 
 // A message as the host queues it: the header names the race that wrote it, then the
 // sender and addressee lines, then the body, every line ending in CR.
@@ -60,7 +62,7 @@ struct CommandGame {
   std::vector<int> ActivePlayers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   std::array<int16_t, 12> Alliances{};  // [p]: player p's mask
   bool MinefieldsAllowed = true;
-  std::vector<ShipRecord> Ships;        // written at their ShipId
+  std::vector<ShipRecord> Ships;  // written at their ShipId
   std::vector<QueuedMessage> Messages;
 };
 

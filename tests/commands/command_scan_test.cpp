@@ -34,10 +34,10 @@ TEST(CommandScanTest, OnlyMessagesToOnesOwnRaceAreObeyedAndEachUnknownLineIsAnsw
       toAnother,
       quoted,
       Commands(1, {"", "  frobnicate  3 x", "RACENAME GET", "frob"}),  // an empty fourth line
-      Commands(4, {"HELLO"}),                                           // only unknown words
+      Commands(4, {"HELLO"}),                                          // only unknown words
       emptyHeader,
-      Commands(10, {"FROBNICATE 10"}),                                  // race digit A
-      Commands(6, {"DUMP 1", "GIVE S 2 3", "JET 4", "BASESWEEP 1"}),    // known, nothing to do yet
+      Commands(10, {"FROBNICATE 10"}),                                // race digit A
+      Commands(6, {"DUMP 1", "GIVE S 2 3", "JET 4", "BASESWEEP 1"}),  // known, nothing to do yet
       notMarked,
   };
   WriteCommandGame(folder, game);
@@ -113,10 +113,11 @@ TEST(CommandScanTest, EachKeywordRunsInItsStepUnderItsSwitches) {
   // One line per keyword, in the reverse of the steps' order; every prompt is answered
   // No, so nothing is carried out, but the log shows what was dispatched and when.
   const std::vector<std::string> keywords = {
-      "EXTERN", "X", "ALLIES", "A", "CONFIG", "CFG", "RACENAME", "RA", "REMOTE", "RE",
-      "EXTMISSION", "E", "WAYPOINT", "W", "SENDMC", "SMC", "REFIT", "RF", "FIX", "JETTISON",
-      "JET", "DUMP", "GIVE", "G", "DETONATE", "DTN", "AUTOTAX", "ATX", "BASELAY", "BASELAYWEB",
-      "BASELAYIN", "BASELAYWEBIN", "BASESCOOP", "BASESWEEP"};
+      "EXTERN",    "X",        "ALLIES",     "A",        "CONFIG",   "CFG",        "RACENAME",  "RA",
+      "REMOTE",    "RE",       "EXTMISSION", "E",        "WAYPOINT", "W",          "SENDMC",    "SMC",
+      "REFIT",     "RF",       "FIX",        "JETTISON", "JET",      "DUMP",       "GIVE",      "G",
+      "DETONATE",  "DTN",      "AUTOTAX",    "ATX",      "BASELAY",  "BASELAYWEB", "BASELAYIN", "BASELAYWEBIN",
+      "BASESCOOP", "BASESWEEP"};
   std::vector<std::string> body;
   for (auto k = keywords.rbegin(); k != keywords.rend(); ++k) body.push_back(*k + " 1");
   const std::vector<std::string> relays = {"message 1", "Mess 1", "M 1", "RUMOUR 1", "RUMOR 1", "RU 1"};
@@ -127,10 +128,16 @@ TEST(CommandScanTest, EachKeywordRunsInItsStepUnderItsSwitches) {
     bool SomeSwitchesOff;
     std::vector<std::string> Expected;
   };
-  const std::vector<std::string> groups = {
-      "Extern, Allies, Config, Racename", "Message, Rumor", "Remote", "Extmission, Waypoint, Sendmc, Refit, Fix",
-      "Dump, Jettison", "Give", "Detonate, Autotax", "BaseLay, BaseLayIn, BaseLayWeb, BaseLayWebIn",
-      "BaseScoop", "BaseSweep"};
+  const std::vector<std::string> groups = {"Extern, Allies, Config, Racename",
+                                           "Message, Rumor",
+                                           "Remote",
+                                           "Extmission, Waypoint, Sendmc, Refit, Fix",
+                                           "Dump, Jettison",
+                                           "Give",
+                                           "Detonate, Autotax",
+                                           "BaseLay, BaseLayIn, BaseLayWeb, BaseLayWebIn",
+                                           "BaseScoop",
+                                           "BaseSweep"};
   auto prompt = [](const std::string& command) { return "\"" + command + "\" Player 3"; };
   auto all = [&](bool minefields, bool switchesOff) {
     std::vector<std::string> e;
@@ -141,9 +148,10 @@ TEST(CommandScanTest, EachKeywordRunsInItsStepUnderItsSwitches) {
     steps(1, {"RA 1", "RACENAME 1", "CFG 1", "CONFIG 1", "A 1", "ALLIES 1", "X 1", "EXTERN 1"});
     steps(2, {"MESSAGE 1", "MESS 1", "M 1", "RUMOUR 1", "RUMOR 1", "RU 1"});
     steps(3, switchesOff ? std::vector<std::string>{} : std::vector<std::string>{"RE 1", "REMOTE 1"});
-    steps(4, switchesOff ? std::vector<std::string>{"FIX 1", "RF 1", "REFIT 1", "SMC 1", "SENDMC 1", "E 1", "EXTMISSION 1"}
-                         : std::vector<std::string>{"FIX 1", "RF 1", "REFIT 1", "SMC 1", "SENDMC 1", "W 1", "WAYPOINT 1",
-                                                    "E 1", "EXTMISSION 1"});
+    steps(4, switchesOff
+                 ? std::vector<std::string>{"FIX 1", "RF 1", "REFIT 1", "SMC 1", "SENDMC 1", "E 1", "EXTMISSION 1"}
+                 : std::vector<std::string>{"FIX 1", "RF 1", "REFIT 1", "SMC 1", "SENDMC 1", "W 1", "WAYPOINT 1", "E 1",
+                                            "EXTMISSION 1"});
     steps(5, {"DUMP 1", "JET 1", "JETTISON 1"});  // no switch of their own here
     steps(6, switchesOff ? std::vector<std::string>{} : std::vector<std::string>{"G 1", "GIVE 1"});
     steps(7, {"ATX 1", "AUTOTAX 1", "DTN 1", "DETONATE 1"});

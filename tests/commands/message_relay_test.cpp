@@ -91,8 +91,9 @@ TEST(MessageRelayTest, TheTextToRelayIsNeverReadAsCommands) {
   game.Messages = {Commands(2, {"EXTERN before", "MESSAGE 3", "A new alliance?", "X marks the spot", "Config it"})};
   WriteCommandGame(folder, game);
   ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
-  EXPECT_EQ(Queue(folder), (std::vector<Copy>{{3, MessageCopy(2, 3, {"EXTERN before", "A new alliance?",
-                                                                      "X marks the spot", "Config it"})}}));
+  EXPECT_EQ(Queue(folder),
+            (std::vector<Copy>{
+                {3, MessageCopy(2, 3, {"EXTERN before", "A new alliance?", "X marks the spot", "Config it"})}}));
   EXPECT_EQ(FileLines(folder.File("XTERNCMD.EXT")).back(), "2: BEFORE");
   EXPECT_EQ(AllianceMask(folder, 2), 0);
 }
@@ -122,9 +123,11 @@ TEST(MessageRelayTest, DamagedHeadLinesGiveWholeCopies) {
   const Case cases[] = {
       {"addressee line without a colon", head + "FROM: me\r  TO you\rM 3\rTime: now\r",
        head + "FROM: me\r  TO you\rTime: now\r"},
-      {"addressee line ends at its colon", head + "FROM: me\r  TO:\rM 3\rx\r", head + "FROM: me\r  TO:" + name3 + "\rx\r"},
+      {"addressee line ends at its colon", head + "FROM: me\r  TO:\rM 3\rx\r",
+       head + "FROM: me\r  TO:" + name3 + "\rx\r"},
       {"empty sender and addressee lines", head + "\r\rMESSAGE 3\rx: y\r", head + "\r\rx: y\r"},
-      {"a header of four characters", "(-r2\rFROM: me\r  TO: you\rRU 3\rx", "(-r000)\rFROM: ? \r  TO: " + name3 + "\rx"},
+      {"a header of four characters", "(-r2\rFROM: me\r  TO: you\rRU 3\rx",
+       "(-r000)\rFROM: ? \r  TO: " + name3 + "\rx"},
       {"a sender line of one character after its colon", head + "FROM:x\r  TO: you\rRU 3\r",
        "(-r000))<<< Sub Space Message >>>\rFROM: \r  TO: " + name3 + "\r"},
       {"the command line is the last, without a line end", head + "FROM: me\r  TO: you\r\rM 3",

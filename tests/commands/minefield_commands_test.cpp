@@ -74,8 +74,7 @@ void WriteMineGame(const TempFolder& folder, const CommandGame& game) {
   std::filesystem::copy_file(OX_BINARY_DIR "/data/LANG.PLN", folder.File("LANG.PLN"),
                              std::filesystem::copy_options::overwrite_existing);
   WriteHulls(folder);
-  for (int n = 1; n <= 10; ++n)
-    PutPlanetPosition(folder, n, {static_cast<int16_t>(2000 + 50 * n), 2000, 0});
+  for (int n = 1; n <= 10; ++n) PutPlanetPosition(folder, n, {static_cast<int16_t>(2000 + 50 * n), 2000, 0});
   PutPlanetPosition(folder, 3, {505, 505, 0});
   PutWordAt(folder.File("HCONFIG.HST"), kTechWord, 5);
 }
@@ -141,13 +140,13 @@ TEST(DetonateTest, WholeFieldHitsShipsInRangeAndReportsThem) {
 
   const std::string owner = "<<< Mine Detonation >>>\r\n\r\nExploding mines have hit our ship\r\n";
   const std::string detonator = "<<< Mine Detonation >>>\r\n\r\nOur exploding mines have hit:\r\n\r\n";
-  EXPECT_EQ(TextsFor(folder, 4), (std::vector<std::string>{"(-d0001)" + owner + Name("SHIP 1") +
-                                                           "\r\nPosition: ( 510, 500)\r\nDamage level: " +
-                                                           std::to_string(damage)}));
+  EXPECT_EQ(TextsFor(folder, 4),
+            (std::vector<std::string>{"(-d0001)" + owner + Name("SHIP 1") +
+                                      "\r\nPosition: ( 510, 500)\r\nDamage level: " + std::to_string(damage)}));
   EXPECT_EQ(TextsFor(folder, 3),
             (std::vector<std::string>{
-                "(-d0001)" + detonator + Name("SHIP 1") + "\r\nPosition: ( 510, 500)\r\nDamage level: " +
-                    std::to_string(damage) + " %",
+                "(-d0001)" + detonator + Name("SHIP 1") +
+                    "\r\nPosition: ( 510, 500)\r\nDamage level: " + std::to_string(damage) + " %",
                 "(-d0002)" + owner + Name("SHIP 2") + "\r\nPosition: ( 500, 520)\r\nDamage level: 100"}));
   for (int p : {5, 6, 7}) EXPECT_TRUE(TextsFor(folder, p).empty()) << p;
 }
@@ -159,8 +158,8 @@ TEST(DetonateTest, RingsFieldsAndNumbersAsTyped) {
   struct Case {
     std::string Line;
     int Player;
-    int32_t UnitsLeft;                  // of field 12; -1: the field stays as it was
-    std::vector<int> Hit;               // by distance
+    int32_t UnitsLeft;     // of field 12; -1: the field stays as it was
+    std::vector<int> Hit;  // by distance
   };
   const Case cases[] = {
       {"DETONATE 12", 3, 0, {0, 10, 14, 15, 20}},
@@ -246,7 +245,8 @@ TEST(DetonateTest, DamageCapsWarpAndDestructionByRace) {
       const int shown = c.Owner == 0 ? std::min(c.Damage + hit, c.Detonator == 2 ? 150 : 100) : c.DamageAfter;
       EXPECT_TRUE(reports[0].ends_with("Damage level: " + std::to_string(shown))) << reports[0];
     }
-    for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG"))) EXPECT_FALSE(line.starts_with("Error ")) << line;
+    for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG")))
+      EXPECT_FALSE(line.starts_with("Error ")) << line;
   }
 }
 
@@ -355,9 +355,9 @@ TEST(BaseMineCommandTest, LayingByTheBaseOwner) {
   struct Case {
     std::string Line;
     int BaseOwner, Player;
-    int Field;                 // where mines went; 0: none laid
-    MinefieldRecord After;     // that field afterwards
-    int16_t TorpedoesLeft;     // of type 10
+    int Field;              // where mines went; 0: none laid
+    MinefieldRecord After;  // that field afterwards
+    int16_t TorpedoesLeft;  // of type 10
   };
   const Case cases[] = {
       {"BASELAY 3 2", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},  // joins the own field there
@@ -420,7 +420,7 @@ TEST(BaseMineCommandTest, ScoopingAndSweepingOncePerRun) {
       {{"BASESCOOP 3 10"}, 3, 960, 300, 10},               // ten torpedoes of 4 units
       {{"BASESCOOP 3 0 1"}, 3, 300, 1000, 175},            // field 1 only
       {{"BASESWEEP 3"}, 3, 1000, 300, 0},
-      {{"BASESWEEP 3 5"}, 3, 1000, 1000, 0},               // only race 5's fields
+      {{"BASESWEEP 3 5"}, 3, 1000, 1000, 0},  // only race 5's fields
       {{"BASESWEEP 3 4 2"}, 3, 1000, 300, 0},
       {{"BASESCOOP 3", "BASESWEEP 3"}, 4, 1000, 1000, 0},  // not his base
   };

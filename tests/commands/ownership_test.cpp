@@ -119,10 +119,11 @@ TEST(GiveShipTest, HandsOverOnlyWhereTheReceivingRaceIsPresent) {
     std::vector<ShipRecord> Others;  // beside ship 12 of player 2
     bool AtPlanet;                   // ship 12 at planet 7 (owned by PlanetOwner) or in deep space
     int PlanetOwner;
-    int NewOwner;                    // of ship 12 after phase 1
+    int NewOwner;  // of ship 12 after phase 1
   };
   const ShipRecord colonists3 = ShipAt(30, 3, kSpaceX, kSpaceY, 1);
   const Case cases[] = {
+      // clang-format off
       {"deep space: a race-3 ship with a clan aboard takes it", "GIVE SHIP 12 TO 3", {colonists3}, false, 0, 3},
       {"TO may be left out", "G S 12 3", {colonists3}, false, 0, 3},
       {"T for TO, commas and a fraction that rounds to the ship", "give s,12.4,t,3", {colonists3}, false, 0, 3},
@@ -135,14 +136,19 @@ TEST(GiveShipTest, HandsOverOnlyWhereTheReceivingRaceIsPresent) {
       {"a colonist ship of another race is not the receiving race", "GIVE SHIP 12 TO 3",
        {ShipAt(30, 4, kSpaceX, kSpaceY, 5)}, false, 0, 2},
       {"at a planet of race 3 the planet takes it", "GIVE SHIP 12 TO 3", {}, true, 3, 3},
-      {"at a planet of race 5 race 3 cannot take it, colonists or not", "GIVE SHIP 12 TO 3",
-       {ShipAt(30, 3, kPlanetX, kPlanetY, 9)}, true, 5, 2},
+      {"at a planet of race 5 race 3 cannot take it, colonists or not",
+       "GIVE SHIP 12 TO 3",
+       {ShipAt(30, 3, kPlanetX, kPlanetY, 9)},
+       true,
+       5,
+       2},
       {"not to the own race", "GIVE SHIP 12 TO 2", {ShipAt(30, 2, kSpaceX, kSpaceY, 9)}, false, 0, 2},
       {"race 12 is no race", "GIVE SHIP 12 TO 12", {ShipAt(30, 3, kSpaceX, kSpaceY, 9)}, false, 0, 2},
       {"a negative ship is none", "GIVE SHIP -12 TO 3", {colonists3}, false, 0, 2},
       {"a huge race number is none", "GIVE SHIP 12 TO 99999999999999999999999", {colonists3}, false, 0, 2},
       {"a race that is not a number is none", "GIVE SHIP 12 TO THREE", {colonists3}, false, 0, 2},
       {"another player's ship cannot be given", "GIVE SHIP 30 TO 3", {colonists3}, false, 0, 2},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -153,7 +159,7 @@ TEST(GiveShipTest, HandsOverOnlyWhereTheReceivingRaceIsPresent) {
     for (const ShipRecord& s : c.Others) game.Ships.push_back(s);
     game.Messages = {Commands(2, {c.Line})};
     WriteCommandGame(folder, game);
-  WithoutHappyStarbasePlanets(folder);
+    WithoutHappyStarbasePlanets(folder);
     PutPlanet(folder, 7, PlanetOf(c.PlanetOwner), kPlanetX, kPlanetY);
     ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
     const ShipRecord expected = c.NewOwner == 2 ? given : TakenOver(given, c.NewOwner);
@@ -174,7 +180,7 @@ TEST(GiveShipTest, AShipLentToTheHolderStaysWithItsLender) {
     const ShipRecord held = ShipAt(12, 2, kSpaceX, kSpaceY, 0);
     game.Ships = {held, ShipAt(30, 3, kSpaceX, kSpaceY, 4)};
     WriteCommandGame(folder, game);
-  WithoutHappyStarbasePlanets(folder);
+    WithoutHappyStarbasePlanets(folder);
     if (lent) fixture::WriteRemoteTables(folder, {{12, 1, 2}});
     RunState run;
     run.GameFolder = folder.Path + "/";
@@ -206,7 +212,11 @@ TEST(GivePlanetTest, PlanetAndStarbaseChangeHandsWithTheStoredHulls) {
   //   5 x hull 30: 153 T (153.75), 131 D (131.25), 123 M (123.75)
   //   7 x hull 77: 194 T (194.25), 220 D (220.5), 110 M (110.25)
   const HandOverCase cases[] = {
-      {"an order for the slot of a kept hull type", 2, {4, 0, 6, 3, 0, 9}, 1001 + 153 + 194, 1002 + 131 + 220,
+      {"an order for the slot of a kept hull type",
+       2,
+       {4, 0, 6, 3, 0, 9},
+       1001 + 153 + 194,
+       1002 + 131 + 220,
        1003 + 123 + 110},
       {"no order", 0, {4, 7, 6, 3, 0, 9}, 1001 + 153, 1002 + 131, 1003 + 123},
   };
@@ -219,7 +229,7 @@ TEST(GivePlanetTest, PlanetAndStarbaseChangeHandsWithTheStoredHulls) {
     // After the hand-over, player 2's AUTOTAX no longer reaches planet 7, race 4's does.
     game.Messages = {Commands(2, {"GIVE PLANET 7 TO 4", "AUTOTAX HAPPY"}), Commands(4, {"ATX U"})};
     WriteCommandGame(folder, game);
-  WithoutHappyStarbasePlanets(folder);
+    WithoutHappyStarbasePlanets(folder);
     std::filesystem::copy_file(OX_BINARY_DIR "/data/LANG.PLN", folder.File("LANG.PLN"));
     const PlanetRecord before = PlanetOf(2);
     PutPlanet(folder, 7, before, kPlanetX, kPlanetY);
@@ -297,7 +307,7 @@ TEST(GivePlanetTest, NothingChangesWithoutAReceivingShipOrOwnership) {
     game.Ships = c.Ships;
     game.Messages = {Commands(c.Player, {c.Line})};
     WriteCommandGame(folder, game);
-  WithoutHappyStarbasePlanets(folder);
+    WithoutHappyStarbasePlanets(folder);
     PutPlanet(folder, 7, PlanetOf(2), kPlanetX, kPlanetY);
     BaseRecord base;
     base.BaseId = 7;
@@ -361,7 +371,7 @@ TEST(GiveMinefieldTest, OnlyTheOwnersFieldChangesHands) {
     CommandGame game = GiveGame();
     game.Messages = {Commands(c.Player, {c.Line})};
     WriteCommandGame(folder, game);
-  WithoutHappyStarbasePlanets(folder);
+    WithoutHappyStarbasePlanets(folder);
     std::vector<uint8_t> mines(12 * 6, 0);
     for (int n = 4; n <= 6; ++n) {
       MinefieldRecord m;

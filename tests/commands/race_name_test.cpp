@@ -14,8 +14,8 @@ TEST(RaceNameTest, NewNamesAreStoredInUpperCaseAndReported) {
   TempFolder folder;
   CommandGame game;
   game.Messages = {
-      Commands(3, {"RACENAME LONG the  big,bad   wolf pack", "RA S tiny", "RACENAME ADJECTIVE Wolfish",
-                   "RACENAME GET", "RACENAME FOO bar", "ra g"}),
+      Commands(3, {"RACENAME LONG the  big,bad   wolf pack", "RA S tiny", "RACENAME ADJECTIVE Wolfish", "RACENAME GET",
+                   "RACENAME FOO bar", "ra g"}),
       Commands(4, {"RACENAME L"}),
       Commands(5, {"RACENAME SHORT abcdefghijklmnopqrstuvwxyz"}),
   };
@@ -25,7 +25,9 @@ TEST(RaceNameTest, NewNamesAreStoredInUpperCaseAndReported) {
 
   // Every other byte of RACE.NM stays as it was.
   std::vector<uint8_t> expected = before;
-  auto put = [&](size_t offset, const std::string& field) { std::copy(field.begin(), field.end(), expected.begin() + offset); };
+  auto put = [&](size_t offset, const std::string& field) {
+    std::copy(field.begin(), field.end(), expected.begin() + offset);
+  };
   put(30 * 2, Padded("THE BIG BAD WOLF PACK", 30));
   put(330 + 20 * 2, Padded("TINY", 20));
   put(550 + 12 * 2, Padded("WOLFISH", 12));
@@ -49,8 +51,15 @@ TEST(RaceNameTest, ControlCharactersInANewNameAreStoredAsBlanks) {
     std::string Field;
   };
   const Case cases[] = {
-      {"RACENAME LONG evil\x1b[2J\x07name\x0cX\x7f \x82" "ber", 30 * 2, Padded("EVIL [2J NAME X\x7f \x82" "BER", 30)},
-      {"RACENAME SHORT \x01\x02" "abc\ndef\x1f", 330 + 20 * 2, Padded("ABC DEF", 20)},
+      {"RACENAME LONG evil\x1b[2J\x07name\x0cX\x7f \x82"
+       "ber",
+       30 * 2,
+       Padded("EVIL [2J NAME X\x7f \x82"
+              "BER",
+              30)},
+      {"RACENAME SHORT \x01\x02"
+       "abc\ndef\x1f",
+       330 + 20 * 2, Padded("ABC DEF", 20)},
       {"RACENAME A \t\x1b", 550 + 12 * 2, std::string(12, ' ')},
   };
   for (const Case& c : cases) {

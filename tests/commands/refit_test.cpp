@@ -94,7 +94,7 @@ void WriteRefitGame(const TempFolder& folder, RefitGame& g) {
       e.Molybdenum = static_cast<int16_t>(t + 2);
       e.TechLevel = static_cast<int16_t>(t);
       fx::PutRecord<EngineSpec, kEngineSpecSize, EncodeEngineSpec>(folder.File("ENGSPEC.DAT"),
-                                                                  int64_t{kEngineSpecSize} * (t - 1), e);
+                                                                   int64_t{kEngineSpecSize} * (t - 1), e);
     }
     BeamSpec b;
     SetFieldText(b.Name, "Beam " + std::to_string(t));
@@ -103,8 +103,8 @@ void WriteRefitGame(const TempFolder& folder, RefitGame& g) {
     b.Duranium = static_cast<int16_t>(2 * t + 1);
     b.Molybdenum = static_cast<int16_t>(2 * t + 2);
     b.TechLevel = static_cast<int16_t>(t);
-    fx::PutRecord<BeamSpec, kBeamSpecSize, EncodeBeamSpec>(folder.File("BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (t - 1),
-                                                          b);
+    fx::PutRecord<BeamSpec, kBeamSpecSize, EncodeBeamSpec>(folder.File("BEAMSPEC.DAT"),
+                                                           int64_t{kBeamSpecSize} * (t - 1), b);
     TorpSpec p;
     SetFieldText(p.Name, "Torp " + std::to_string(t));
     p.TorpedoCost = 99;
@@ -113,8 +113,8 @@ void WriteRefitGame(const TempFolder& folder, RefitGame& g) {
     p.Duranium = static_cast<int16_t>(3 * t + 1);
     p.Molybdenum = static_cast<int16_t>(3 * t + 2);
     p.TechLevel = static_cast<int16_t>(t);
-    fx::PutRecord<TorpSpec, kTorpSpecSize, EncodeTorpSpec>(folder.File("TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (t - 1),
-                                                          p);
+    fx::PutRecord<TorpSpec, kTorpSpecSize, EncodeTorpSpec>(folder.File("TORPSPEC.DAT"),
+                                                           int64_t{kTorpSpecSize} * (t - 1), p);
   }
   HullSpec hull;
   SetFieldText(hull.Name, "REFIT HULL");
@@ -123,16 +123,16 @@ void WriteRefitGame(const TempFolder& folder, RefitGame& g) {
   hull.MaxLaunchers = 4;
   hull.Megacredits = 77;
   fx::PutRecord<HullSpec, kHullSpecSize, EncodeHullSpec>(folder.File("HULLSPEC.DAT"),
-                                                        int64_t{kHullSpecSize} * (kHull - 1), hull);
+                                                         int64_t{kHullSpecSize} * (kHull - 1), hull);
   HullSpec build = hull;
   build.Engines = 3;
   fx::PutRecord<HullSpec, kHullSpecSize, EncodeHullSpec>(folder.File("HULLSPEC.DAT"),
-                                                        int64_t{kHullSpecSize} * (kBuildHull - 1), build);
+                                                         int64_t{kHullSpecSize} * (kBuildHull - 1), build);
   TrueHullRow row;
   row.HullType[0] = 1;
   row.HullType[1] = kBuildHull;
   fx::PutRecord<TrueHullRow, kTrueHullRowSize, EncodeTrueHull>(folder.File("TRUEHULL.DAT"),
-                                                              int64_t{kTrueHullRowSize} * (kPlayer - 1), row);
+                                                               int64_t{kTrueHullRowSize} * (kPlayer - 1), row);
 }
 
 // The run as the driver has it when the command steps begin.
@@ -178,8 +178,8 @@ TEST(RefitCommand, EnginesFromStorageThroughTheAddOn) {
   EXPECT_EQ(Bytes(fx::GetShip(folder, kShip)), Bytes(ship));
   EXPECT_EQ(fx::GetShipPosition(folder, kShip).Owner, kPlayer);
   PlanetRecord planet = g.Planet;
-  planet.Megacredits = 0;   // fee 71 * 2 * 150% = 213: 200 megacredits,
-  planet.Supplies = 37;     // 13 supplies
+  planet.Megacredits = 0;  // fee 71 * 2 * 150% = 213: 200 megacredits,
+  planet.Supplies = 37;    // 13 supplies
   EXPECT_EQ(Bytes(fx::GetPlanet(folder, kPlanet)), Bytes(planet));
   BaseRecord base = g.Base;
   base.Engines[6] = 1;
@@ -187,7 +187,8 @@ TEST(RefitCommand, EnginesFromStorageThroughTheAddOn) {
   EXPECT_EQ(Bytes(fx::GetBase(folder, kPlanet)), Bytes(base));
   EXPECT_EQ(TextsFor(folder, kPlayer),
             std::vector<std::string>{ReportHead() + "We have changed:\r\n  " + Name20("Engine 5") + "\rwith:\r\n  " +
-                                     Name20("Engine 7") + "\r\rAdditional Refit Fee:\r\n 2 engines * 71 MCs * 150 %\r"
+                                     Name20("Engine 7") +
+                                     "\r\rAdditional Refit Fee:\r\n 2 engines * 71 MCs * 150 %\r"
                                      " TOTAL = 213 MCs"});
 }
 
@@ -293,10 +294,10 @@ TEST(RefitCommand, BeamsOfTheSameTypeAreToppedUp) {
     EXPECT_EQ(fx::GetBase(folder, kPlanet).Beams[5], 10 - added);
     const int fee = 44 * added * 2;
     EXPECT_EQ(fx::GetPlanet(folder, kPlanet).Megacredits, 1000 - fee);
-    EXPECT_EQ(texts, std::vector<std::string>{ReportHead() + "We have installed:\r\n   " + std::to_string(added) + " " +
-                                              Name20("Beam 6") + "\r\rAdditional Refit Fee:\r\n " +
-                                              std::to_string(added) + " beams * 44 MCs * 200 %\r TOTAL = " +
-                                              std::to_string(fee) + " MCs"});
+    EXPECT_EQ(texts,
+              std::vector<std::string>{ReportHead() + "We have installed:\r\n   " + std::to_string(added) + " " +
+                                       Name20("Beam 6") + "\r\rAdditional Refit Fee:\r\n " + std::to_string(added) +
+                                       " beams * 44 MCs * 200 %\r TOTAL = " + std::to_string(fee) + " MCs"});
   }
 }
 

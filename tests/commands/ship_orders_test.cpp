@@ -47,7 +47,7 @@ void PlacePlanetSeven(const TempFolder& folder) {
 // The fleet of the ship order tests: player 2 owns 2, 15, 16, 20, 21, 23 and 500;
 // ship 22 (code ABC) is player 3's, ship 230 player 4's.
 std::vector<ShipRecord> Fleet() {
-  return {ShipAt(2, 2, 1001, 1002),         ShipAt(15, 2, 1234, 2101),       ShipAt(16, 2, 1300, 1400),
+  return {ShipAt(2, 2, 1001, 1002),         ShipAt(15, 2, 1234, 2101),        ShipAt(16, 2, 1300, 1400),
           ShipAt(20, 2, 2010, 2020, "ABC"), ShipAt(21, 2, 2110, 2120, "ABD"), ShipAt(22, 3, 2210, 2220, "ABC"),
           ShipAt(23, 2, 2310, 2320, "ABC"), ShipAt(24, 2, 2410, 2420, "AB"),  ShipAt(230, 4, 2345, 1456),
           ShipAt(500, 2, 1050, 1060)};
@@ -55,7 +55,7 @@ std::vector<ShipRecord> Fleet() {
 
 struct OrderCase {
   std::string Name;
-  std::vector<std::string> Lines;  // player 2's command lines
+  std::vector<std::string> Lines;     // player 2's command lines
   std::map<int, ShipRecord> Changed;  // the ships as they must come out; every other ship stays
 };
 
@@ -105,14 +105,18 @@ TEST(WaypointCommandTest, DestinationsAfterPhaseOne) {
       {"to a planet beyond 500: the -1 is a coordinate", {"W 15 501 -1"}, {Headed(15, 501, -1)}},
       {"coordinates of 4001 or more count as 0", {"W 15 4001 99999999999999999999"}, {Headed(15, 1234, 2101)}},
       {"negative coordinates are coordinates", {"W 15 -5 3999.5"}, {Headed(15, -5, 4000)}},
-      {"ship numbers as players type them", {"W 15.5 100 200", "W 499.5,300,400", "W 0.5 1 1", "W 1.5 1 1"},
+      {"ship numbers as players type them",
+       {"W 15.5 100 200", "W 499.5,300,400", "W 0.5 1 1", "W 1.5 1 1"},
        {Headed(16, 100, 200), Headed(500, 300, 400), Headed(2, 1, 1)}},
-      {"ships that are not his, or not in the game", {"W 22 100 100", "W 230 100 100", "W 501 100 100",
-                                                      "W -15 100 100", "W ABC 100 100", "W 3 100 100"}, {}},
+      {"ships that are not his, or not in the game",
+       {"W 22 100 100", "W 230 100 100", "W 501 100 100", "W -15 100 100", "W ABC 100 100", "W 3 100 100"},
+       {}},
       {"a group by friendly code; the ship number only has to be 1 or more",
-       {"WAYPOINT 22 1500 1600 ABCDEF"}, {Headed(20, 1500, 1600), Headed(23, 1500, 1600)}},
+       {"WAYPOINT 22 1500 1600 ABCDEF"},
+       {Headed(20, 1500, 1600), Headed(23, 1500, 1600)}},
       {"a group with a coordinate 0 takes it from its first ship; the typed code is upper-cased, the stored "
-       "ones (abc) are compared as they are", {"W 1 0 1600 abc"},
+       "ones (abc) are compared as they are",
+       {"W 1 0 1600 abc"},
        {Headed(20, 2010, 1600), Headed(23, 2010, 1600)}},
       {"a short code matches the blank-padded field", {"W 1 900 800 AB"}, {Headed(24, 900, 800)}},
       {"a group order with ship 0 does nothing", {"W 0 900 800 ABC"}, {}},

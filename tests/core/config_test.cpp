@@ -88,7 +88,8 @@ TEST_F(ConfigTest, ShortOlderFileIsCompletedAndStamped) {
   for (int off = 8; off <= 194; off += 2) EXPECT_EQ(WordOf(file, off), Stored(off)) << "offset " << off;
   for (int off = 196; off < kConfigBytes; off += 2) EXPECT_EQ(WordOf(file, off), MissingValue(off)) << "offset " << off;
   EXPECT_EQ(run.Config.Drill, Stored(194));
-  EXPECT_EQ(HostLog(), (std::vector<std::string>{"Reading ORBITAX.HST file... ", "Old ORBITAX.HST found ! Updating..."}));
+  EXPECT_EQ(HostLog(),
+            (std::vector<std::string>{"Reading ORBITAX.HST file... ", "Old ORBITAX.HST found ! Updating..."}));
 }
 
 TEST_F(ConfigTest, FileEndingInsideAFieldLosesThatField) {
@@ -142,12 +143,10 @@ TEST_F(ConfigTest, BaseMineLayingStoodForTheOtherBaseCommandsInFilesBefore204Byt
     int16_t baseLayMines;
     int16_t scoop, sweep, layIn;
   } cases[] = {
-      {202, "2.00.100", 1, 1, 1, 1},
-      {203, "2.00.100", 1, 1, 1, 1},
+      {202, "2.00.100", 1, 1, 1, 1},  {203, "2.00.100", 1, 1, 1, 1},
       {202, "1.99.900", -1, 1, 1, 1},  // repaired to 1 first
-      {202, "2.00.100", 0, 0, 0, 0},
-      {202, "2.00.100", 2, 0, 0, 0},
-      {204, "2.00.100", 1, 7, 0, 0},   // scoop is stored; sweep and lay-in are missing
+      {202, "2.00.100", 0, 0, 0, 0},  {202, "2.00.100", 2, 0, 0, 0},
+      {204, "2.00.100", 1, 7, 0, 0},  // scoop is stored; sweep and lay-in are missing
       {282, "2.00.100", 1, 7, 8, 9},
   };
   for (const auto& c : cases) {
@@ -175,8 +174,7 @@ TEST_F(ConfigTest, VersionStampOnlyReplacesOlderVersions) {
     std::string stored;
     bool updated;
   } cases[] = {
-      {"2.00.100", true}, {"1.99.992", true}, {std::string(8, '\0'), true},
-      {"2.00.148", false}, {"2.01.000", false},
+      {"2.00.100", true}, {"1.99.992", true}, {std::string(8, '\0'), true}, {"2.00.148", false}, {"2.01.000", false},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(game.File("HOST.LOG"));
@@ -199,8 +197,8 @@ TEST_F(ConfigTest, VersionStampOnlyReplacesOlderVersions) {
 
 // --- the change check and the configuration report ---
 
-const char* const kAdjectives[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta",
-                                   "Eta", "Theta", "Iota", "Kappa", "Lambda"};
+const char* const kAdjectives[] = {"Alpha", "Beta",  "Gamma", "Delta", "Epsilon", "Zeta",
+                                   "Eta",   "Theta", "Iota",  "Kappa", "Lambda"};
 
 std::string Adj(int race) {
   std::string a = kAdjectives[race - 1];
@@ -344,26 +342,23 @@ TEST_F(ConfigChangeTest, ChangeSendsTheNoticeAndTheReportToEachActivePlayer) {
   for (int r = 3; r <= 11; ++r) fighters += Adj(r) + "     3    0    2    5    0\r";
   EXPECT_EQ(q[2].Text, fighters);
 
-  const std::string services = head + Pad("Remote Ship Control:", 32) + yes + "\r" + Pad("Multi-minefields:", 32) + no +
-                               "\r" + Pad("Natives Join Colonists:", 32) + yes + "\r" + Pad("Alliances message:", 32) + no +
-                               "\r" + Pad("Build Queque message:", 32) + yes + "\r" +
-                               Pad("Starfleet Summary message:", 32) + yes + "\r" +
-                               Pad("Receive help from natives:", 32) + yes + "\r" +
-                               Pad("Alternative score system:", 32) + yes + "\r" + Pad("Exploration maps:", 32) + yes +
-                               "\r" + Pad("Single-alliance game:", 32) + yes + "\r" + Pad(sub + "Random Scan:", 32) + no +
-                               "\r" + Pad(sub + "Share Allied:", 32) + yes + "\r" + Pad(sub + "Share Scanned:", 32) + no +
-                               "\r" + Pad(sub + "Low Scan Range:", 32) + " 85 lys";
+  const std::string services =
+      head + Pad("Remote Ship Control:", 32) + yes + "\r" + Pad("Multi-minefields:", 32) + no + "\r" +
+      Pad("Natives Join Colonists:", 32) + yes + "\r" + Pad("Alliances message:", 32) + no + "\r" +
+      Pad("Build Queque message:", 32) + yes + "\r" + Pad("Starfleet Summary message:", 32) + yes + "\r" +
+      Pad("Receive help from natives:", 32) + yes + "\r" + Pad("Alternative score system:", 32) + yes + "\r" +
+      Pad("Exploration maps:", 32) + yes + "\r" + Pad("Single-alliance game:", 32) + yes + "\r" +
+      Pad(sub + "Random Scan:", 32) + no + "\r" + Pad(sub + "Share Allied:", 32) + yes + "\r" +
+      Pad(sub + "Share Scanned:", 32) + no + "\r" + Pad(sub + "Low Scan Range:", 32) + " 85 lys";
   EXPECT_EQ(q[3].Text, services);
 
-  const std::string commands = head + Pad("Bases can transfer money:", 32) + no + "\r" +
-                               Pad(sub + "Transfer MCs up to max:", 31) + " 4321\r" +
-                               Pad("Allow dumping whole starbase:", 32) + yes + "\r" +
-                               "Command Processor Commands      \r\n" + Pad(sub + "Racename:", 32) + yes + "\r" +
-                               Pad(sub + "Dump:", 32) + no + "\r" + Pad(sub + "AutoTax:", 32) + no + "\r" +
-                               Pad(sub + "Detonate:", 32) + no + "\r" + Pad(sub + "Fix:", 32) + no + "\r" +
-                               Pad(sub + "Give:", 32) + yes + "\r" + Pad(sub + "Message/Rumor:", 32) + yes + "\r" +
-                               Pad(sub + "Refit:", 32) + yes + "\r" + Pad(sub + "Waypoint:", 32) + no + "\r" +
-                               Pad(sub + "Extern:", 32) + yes;
+  const std::string commands =
+      head + Pad("Bases can transfer money:", 32) + no + "\r" + Pad(sub + "Transfer MCs up to max:", 31) + " 4321\r" +
+      Pad("Allow dumping whole starbase:", 32) + yes + "\r" + "Command Processor Commands      \r\n" +
+      Pad(sub + "Racename:", 32) + yes + "\r" + Pad(sub + "Dump:", 32) + no + "\r" + Pad(sub + "AutoTax:", 32) + no +
+      "\r" + Pad(sub + "Detonate:", 32) + no + "\r" + Pad(sub + "Fix:", 32) + no + "\r" + Pad(sub + "Give:", 32) + yes +
+      "\r" + Pad(sub + "Message/Rumor:", 32) + yes + "\r" + Pad(sub + "Refit:", 32) + yes + "\r" +
+      Pad(sub + "Waypoint:", 32) + no + "\r" + Pad(sub + "Extern:", 32) + yes;
   EXPECT_EQ(q[4].Text, commands);
 
   const std::string bases = q[5].Text;
@@ -378,8 +373,7 @@ TEST_F(ConfigChangeTest, ChangeSendsTheNoticeAndTheReportToEachActivePlayer) {
   EXPECT_EQ(std::count(missions.begin(), missions.end(), '\r'), 2 + 12);
 
   std::string antiScan = head + "Races           Anti-scan\r\n" + dashes;
-  for (int r = 1; r <= 11; ++r)
-    antiScan += Adj(r) + "     " + (r == 5 ? " 25" : r == 11 ? "-3" : " 10") + " %\r";
+  for (int r = 1; r <= 11; ++r) antiScan += Adj(r) + "     " + (r == 5 ? " 25" : r == 11 ? "-3" : " 10") + " %\r";
   EXPECT_EQ(q[7].Text, antiScan);
 
   // The copy now holds the new configuration: the next run reports nothing.

@@ -233,7 +233,7 @@ struct QueueEntry {
   int16_t Recipient = 0;
   int32_t Position = 0;  // in MESS.TMP, from 1
   int16_t Length = 0;
-  std::string Text;      // decoded (code - 13)
+  std::string Text;  // decoded (code - 13)
 };
 
 // Every entry of MESSPNT.TMP as its count says, with its decoded text.

@@ -95,7 +95,8 @@ TEST_F(HostTest, MissingLogIsAnUnknownHost) {
 }
 
 TEST_F(HostTest, ThirdLineIsReadInUpperCaseWithoutLeadingBlanks) {
-  const HostInfo srace = Detect({"log", "", "   " + Pad("Run of HOST.SRace module, version", 39) + "3.22.012, rev .002"});
+  const HostInfo srace =
+      Detect({"log", "", "   " + Pad("Run of HOST.SRace module, version", 39) + "3.22.012, rev .002"});
   EXPECT_EQ(srace.HostKind, kHostSrace);
   EXPECT_DOUBLE_EQ(srace.HostVersion, 322012.002);
 

@@ -89,12 +89,15 @@ TEST(QueueMessage, Headers) {
     const char* Body;
   };
   const Case cases[] = {
-      {"g0", 7, "(-g0007)."},      {"a0", 0, "(-a0000)."},    {"m0", 123, "(-m0123)."},
-      {"sc", 4567, "(-sc4567)."},  {"d0", 32767, "(-d032767)."},
-      {"pcX", 5, "(-pc005)."},     // only the first two characters of the tag
-      {"9", 3, "(-9003)."},        // a one-character tag as it is
-      {"d0", -5, "(-d00-5)."},     // no sign blank, zeros in front up to three characters
-      {"", 7, "."},                // no tag, no header
+      {"g0", 7, "(-g0007)."},
+      {"a0", 0, "(-a0000)."},
+      {"m0", 123, "(-m0123)."},
+      {"sc", 4567, "(-sc4567)."},
+      {"d0", 32767, "(-d032767)."},
+      {"pcX", 5, "(-pc005)."},  // only the first two characters of the tag
+      {"9", 3, "(-9003)."},     // a one-character tag as it is
+      {"d0", -5, "(-d00-5)."},  // no sign blank, zeros in front up to three characters
+      {"", 7, "."},             // no tag, no header
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -346,7 +349,7 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
       {23, 12, 3, 1, "Error 11 in [TRANSFER CARGO] Type 12 Ship 3 to Ship 1"},
       {24, 12, 3, 1, "Error 11 in [TRANSFER CARGO] Type 12 Ship 3 to base ID 1"},
       {1, -4, 0, 0, "Error 11 in [AUTODESTRUCT] Ship-4 Player 0"},  // negative: no blank
-      {20, 7, 2, 5, "Error 11 in [LAYMINES] Minefield 7 2"},         // c neither 0 nor 1
+      {20, 7, 2, 5, "Error 11 in [LAYMINES] Minefield 7 2"},        // c neither 0 nor 1
       {25, 4, 2, 3, "Error 11 in [STARFLEET SUMMARY] Player 4"},
       {26, 55, 2, 3, "Error 11 in [BUILD QUEUE] Base 55"},
       {27, 9, 2, 3, "Error 11 in [ALLIANCES] Player 9"},
@@ -354,7 +357,7 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
       {29, 41, 2, 3, "Error 11 in [NATIVES JOIN] Planet 41 Player 2 Happyness 3"},
       {30, 42, 2, 3, "Error 11 in [HAPPY STARBASE] Planet 42 Player 2 Happyness 3"},
       {31, 1, 2, 3, "Error 11 in [EXPLORATION MAPS]"},
-      {32, 1, 2, 3, "Error 11 in "},                                 // a kind outside the table
+      {32, 1, 2, 3, "Error 11 in "},  // a kind outside the table
   };
   TempFolder folder;
   RunState run = RunIn(folder);

@@ -464,14 +464,14 @@ TEST(RecordHelpers, CappedSum) {
     int16_t A, B, Sum;
   };
   const Case cases[] = {
-      {30000, 2700, 32677},     // the description's case
+      {30000, 2700, 32677},  // the description's case
       {1, 2, 3},
       {32676, 1, 32677},
-      {32677, 1, 32677},        // at the ceiling already
-      {32000, 32000, 32677},    // beyond the 16-bit range: capped, not wrapped
+      {32677, 1, 32677},      // at the ceiling already
+      {32000, 32000, 32677},  // beyond the 16-bit range: capped, not wrapped
       {32767, 32767, 32677},
       {-5, 3, -2},
-      {-32768, -1, -32768},     // below the 16-bit range: held at -32768
+      {-32768, -1, -32768},  // below the 16-bit range: held at -32768
       {-20000, -20000, -32768},
       {32767, -32768, -1},
   };
@@ -494,9 +494,9 @@ TEST(RecordHelpers, PayWithTorpedoes) {
       {"nothing to pay", {3, 1}, 0, {3, 1}, 0},
       {"negative amount pays nothing", {3, 1}, -4, {3, 1}, -4},
       {"exact type 1", {6}, 6, {}, 0},
-      {"change in type 2 and 1", {0, 0, 1}, 2, {3, 1, 0}, 0},  // 9 - 2 = 7 = 1x4 + 3x1
+      {"change in type 2 and 1", {0, 0, 1}, 2, {3, 1, 0}, 0},            // 9 - 2 = 7 = 1x4 + 3x1
       {"change partly stays in the paying type", {0, 5}, 9, {3, 2}, 0},  // 20 - 9 = 11 = 2x4 + 3x1
-      {"cheapest first, gaps skipped", {2, 0, 0, 1}, 10, {0, 2}, 0},  // 2, then 16 - 8 = 2x4
+      {"cheapest first, gaps skipped", {2, 0, 0, 1}, 10, {0, 2}, 0},     // 2, then 16 - 8 = 2x4
       {"not covered", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 150, {}, 50},
       {"negative count is skipped", {-3, 2}, 4, {-3, 1}, 0},
   };

@@ -156,7 +156,8 @@ inline void WriteRaceNames(const TempFolder& folder, const std::vector<std::stri
   std::vector<uint8_t> image(682, ' ');
   auto put = [&](const std::vector<std::string>& names, size_t at, size_t width) {
     for (size_t p = 0; p < names.size() && p < 11; ++p)
-      for (size_t i = 0; i < width && i < names[p].size(); ++i) image[at + width * p + i] = static_cast<uint8_t>(names[p][i]);
+      for (size_t i = 0; i < width && i < names[p].size(); ++i)
+        image[at + width * p + i] = static_cast<uint8_t>(names[p][i]);
   };
   put(longNames, 0, 30);
   put(shortNames, 330, 20);
@@ -170,7 +171,7 @@ struct QueuedMessage {
   int16_t Recipient = 0;
   int32_t Position = 0;  // in MESS.TMP, from 1
   int16_t Length = 0;
-  std::string Text;      // decoded (every stored byte minus 13)
+  std::string Text;  // decoded (every stored byte minus 13)
 };
 
 inline std::vector<QueuedMessage> DecodeMessageQueue(const TempFolder& folder) {

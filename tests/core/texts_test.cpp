@@ -37,8 +37,9 @@ TEST_F(TextsTest, BuiltInTextsKeepTheirExactBytes) {
       {1, "Orbitax SE failed to run."},
       {9, "Unknow Host Program detected."},
       {34, "\r\nPress a key or wait 5 seconds..."},
-      {35, "\r\n     path     - .HST files game folder.\r\n     /STEP    - Enable 'Step by step' mode\r\n"
-           "     /H /?    - This help\r\n"},
+      {35,
+       "\r\n     path     - .HST files game folder.\r\n     /STEP    - Enable 'Step by step' mode\r\n"
+       "     /H /?    - This help\r\n"},
       {55, std::string(28, ' ')},
       {201, "Orbitax SE configuration has\r\nbeen changed from last turn."},
       {283, "[EXTENDED MISSION] n\xF8"},
@@ -144,8 +145,8 @@ TEST_F(TextsTest, EntriesOutsideTheLimitsSwitchToEnglish) {
     int16_t length;
     bool usable;
   } cases[] = {
-      {6000, 4, true},    {5999, 4, false}, {40000, 1, true}, {40001, 1, false},
-      {6000, 500, true},  {6000, 501, false}, {6000, -1, false}, {0, 0, false},
+      {6000, 4, true},   {5999, 4, false},   {40000, 1, true},  {40001, 1, false},
+      {6000, 500, true}, {6000, 501, false}, {6000, -1, false}, {0, 0, false},
   };
   for (const auto& c : cases) {
     const std::string text = c.length > 0 ? std::string(static_cast<size_t>(c.length), 'x') : std::string();

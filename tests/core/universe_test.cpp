@@ -24,8 +24,8 @@ TEST(LoadGeneral, PlayersAndTurn) {
   TempFolder folder;
   RunState run = RunIn(folder);
   for (int p = 1; p <= 11; ++p) PutWordAt(folder.File("GEN.HST"), 46 + 2 * (p - 1), static_cast<int16_t>(p % 3 - 1));
-  PutWordAt(folder.File("GEN.HST"), 44, 5);   // just before player 1
-  PutWordAt(folder.File("GEN.HST"), 68, 5);   // just after player 11
+  PutWordAt(folder.File("GEN.HST"), 44, 5);  // just before player 1
+  PutWordAt(folder.File("GEN.HST"), 68, 5);  // just after player 11
   PutWordAt(folder.File("GEN.HST"), 448, 37);
   LoadGeneral(run);
   for (int p = 1; p <= 11; ++p) EXPECT_EQ(run.World.PlayerActive[p], p % 3 - 1) << p;
@@ -225,9 +225,9 @@ void PutCodes(const TempFolder& folder, const std::vector<RotationCase>& cases) 
 
 TEST(UniversePass, AllianceCodesRotateInPhaseOneWithAlliesOff) {
   const std::vector<RotationCase> cases = {
-      {"FF3", "3FF"}, {"EE7", "7EE"}, {"ff3", "ff3"}, {"eE1", "eE1"}, {"FE1", "FE1"},
-      {"FFF", "FFF"},  // rotating FFF gives FFF
-      {"FF ", " FF"},  // trailing blank removed for the test, the code itself rotates
+      {"FF3", "3FF"}, {"EE7", "7EE"}, {"ff3", "ff3"},
+      {"eE1", "eE1"}, {"FE1", "FE1"}, {"FFF", "FFF"},  // rotating FFF gives FFF
+      {"FF ", " FF"},                                  // trailing blank removed for the test, the code itself rotates
       {"F F", "F F"}, {"1FF", "1FF"}, {"EEa", "aEE"},
   };
   TempFolder folder;
@@ -245,7 +245,9 @@ TEST(UniversePass, AllianceCodesRotateInPhaseOneWithAlliesOff) {
   // Nothing but the friendly codes changed, and no slot was added.
   std::vector<uint8_t> expected = before;
   for (size_t k = 0; k < cases.size(); ++k)
-    for (int i = 0; i < 3; ++i) expected[static_cast<size_t>(ShipOffset(static_cast<int>(k) + 1) + 4 + i)] = static_cast<uint8_t>(cases[k].After[i]);
+    for (int i = 0; i < 3; ++i)
+      expected[static_cast<size_t>(ShipOffset(static_cast<int>(k) + 1) + 4 + i)] =
+          static_cast<uint8_t>(cases[k].After[i]);
   EXPECT_EQ(ReadBytes(folder.File("SHIP.HST")), expected);
   EXPECT_FALSE(Exists(folder.File("SHIPXY.HST")));  // only SHIP.HST is written
 }
@@ -294,12 +296,10 @@ TEST(BaseSelfRepair, RaceSixBasesRepairTenPoints) {
     int16_t After;
   };
   const Case cases[] = {
-      {1, 3, 25, 15},
-      {2, 3, 4, 0},     // not below 0
-      {3, 3, 10, 0},
-      {4, 6, 30, 30},   // slot 6 plays race 1 (set below)
-      {5, 2, 30, 30},   // race 2
-      {6, 3, -5, -5},   // no damage: untouched
+      {1, 3, 25, 15}, {2, 3, 4, 0},    // not below 0
+      {3, 3, 10, 0},  {4, 6, 30, 30},  // slot 6 plays race 1 (set below)
+      {5, 2, 30, 30},                  // race 2
+      {6, 3, -5, -5},                  // no damage: untouched
   };
   for (const Case& c : cases) {
     BaseRecord b;
@@ -311,8 +311,8 @@ TEST(BaseSelfRepair, RaceSixBasesRepairTenPoints) {
     run.World.BaseOwner[c.Base] = c.Owner;
   }
   run.World.PlayerRace[6] = 1;
-  run.World.BaseOwner[9] = 3;   // a base in the table whose record is past the end (damage 0)
-  run.World.BaseOwner[10] = 12; // an owner outside 1..11
+  run.World.BaseOwner[9] = 3;    // a base in the table whose record is past the end (damage 0)
+  run.World.BaseOwner[10] = 12;  // an owner outside 1..11
   const int64_t length = Length(folder.File("BDATA.HST"));
   BaseSelfRepair(run);
   for (const Case& c : cases) {

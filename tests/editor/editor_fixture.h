@@ -56,14 +56,13 @@ inline std::vector<uint8_t> SavedBytes(ConfigBlock c) {
 
 // Runs the built oxconfig in folder cwd with the command tail and the script lines
 // (OXCONFIG_SCRIPT); returns the exit status.
-inline int RunOxconfigScript(const std::string& cwd, const std::string& tail,
-                             const std::vector<std::string>& script) {
+inline int RunOxconfigScript(const std::string& cwd, const std::string& tail, const std::vector<std::string>& script) {
   const std::string scriptPath = cwd + "/keys.script";
   std::string text;
   for (const auto& l : script) text += l + "\n";
   WriteText(scriptPath, text);
-  const std::string command = "cd '" + cwd + "' && OXCONFIG_SCRIPT='" + scriptPath + "' '" OX_BINARY_DIR
-                              "/oxconfig' " + tail + " > '" + cwd + "/oxconfig.out' 2>&1";
+  const std::string command = "cd '" + cwd + "' && OXCONFIG_SCRIPT='" + scriptPath + "' '" OX_BINARY_DIR "/oxconfig' " +
+                              tail + " > '" + cwd + "/oxconfig.out' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

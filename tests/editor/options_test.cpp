@@ -20,20 +20,20 @@ TEST(EditorOptions, TypedValuesAgainstTheRanges) {
     int16_t Current, Expected;
   };
   const Case cases[] = {
-      {3, 9, "99999", 7, 7},     // megacredits per fighter: reads as 32000, out of range
+      {3, 9, "99999", 7, 7},  // megacredits per fighter: reads as 32000, out of range
       {3, 9, "300", 7, 300},
-      {3, 9, "300.5", 7, 300},   // half to even
+      {3, 9, "300.5", 7, 300},  // half to even
       {3, 9, "301", 7, 7},
-      {2, 1, "12.5", 200, 12},   // fee rate
+      {2, 1, "12.5", 200, 12},  // fee rate
       {2, 1, "13.5", 200, 14},
-      {2, 1, "", 200, 0},        // empty reads as 0, which is in range
+      {2, 1, "", 200, 0},  // empty reads as 0, which is in range
       {2, 1, "abc", 200, 0},
       {2, 1, "42 %", 200, 42},
       {2, 1, "-0.4", 200, 0},
       {2, 1, "-1", 200, 200},
-      {2, 4, "250", 10, 10},     // anti-scan bonus
+      {2, 4, "250", 10, 10},  // anti-scan bonus
       {2, 4, "80", 10, 80},
-      {12, 1, "19", 20, 20},     // extended missions start at
+      {12, 1, "19", 20, 20},  // extended missions start at
       {12, 1, "19.5", 33, 20},
       {12, 1, "20", 33, 20},
       {12, 1, "32000", 20, 32000},

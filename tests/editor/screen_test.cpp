@@ -27,10 +27,12 @@ struct ScreenTest : ::testing::Test {
     c.ExtendedMissions = 0;    // page 13: the extended missions greyed
     c.BasesTransferMoney = 1;  // page 12: "Transfer MCs up to max" live, the hyperjump greyed
     WriteBytes(Work / "C:/GAME/ORBITAX.HST", SavedBytes(c));
+    // clang-format off
     const auto script = std::vector<std::string>{
         "shot page01.png", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
         "shot page10.png", "Tab", "Tab", "Down", "Down", "Down", "Down", "shot page12.png", "Tab",
         "shot page13.png", "Esc"};
+    // clang-format on
     ASSERT_EQ(test::RunOxconfigScript(Work.Path, "'C:\\GAME'", script), 0);
   }
   Surface Shot(const std::string& name) {
@@ -89,8 +91,8 @@ TEST_F(ScreenTest, MainScreenLayout) {
   EXPECT_EQ(PixelAt(s, 516, 300), 0);
   EXPECT_EQ(PixelAt(s, 515, 300), 13);
   EXPECT_EQ(PixelAt(s, 300, 429), 13);
-  EXPECT_EQ(PixelAt(s, 30, 68), 15);   // the raised tab's top edge
-  EXPECT_EQ(PixelAt(s, 30, 90), 7);    // no body edge under it
+  EXPECT_EQ(PixelAt(s, 30, 68), 15);  // the raised tab's top edge
+  EXPECT_EQ(PixelAt(s, 30, 90), 7);   // no body edge under it
   const int second = 25 + TextWidth("Fed", false) + 10;
   EXPECT_EQ(PixelAt(s, second + 4, 70), 15);
   EXPECT_EQ(PixelAt(s, second + 4, 68), 7);

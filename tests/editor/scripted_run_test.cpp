@@ -43,7 +43,9 @@ std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> pa
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
-std::vector<std::string> Repeat(const std::string& key, int n) { return std::vector<std::string>(static_cast<size_t>(n), key); }
+std::vector<std::string> Repeat(const std::string& key, int n) {
+  return std::vector<std::string>(static_cast<size_t>(n), key);
+}
 std::vector<std::string> Typed(const std::string& text) {
   std::vector<std::string> keys;
   for (char c : text) keys.push_back(std::string(1, c));
@@ -64,37 +66,32 @@ TEST_F(ScriptedRun, TypedNumbersAgainstTheirRanges) {
     int16_t Before, After;
   };
   const Case cases[] = {
-      {3, 9, "99999", 182, 7, 7},       // megacredits per fighter, race 3: ignored
-      {3, 9, "300", 182, 7, 300},
-      {2, 1, "12.5", 50, 200, 12},      // engine fee rate, race 2
-      {2, 4, "250", 226, 11, 11},       // anti-scan bonus, race 2: ignored
-      {2, 4, "80", 226, 11, 80},
-      {12, 1, "19", 46, 33, 33},        // extended missions start at
-      {12, 1, "20", 46, 33, 20},
-      {12, 1, "32000", 46, 33, 32000},
-      {12, 1, "40000", 46, 33, 32000},
-      {12, 3, "349", 206, 400, 400},    // hyperjump up to max
-      {12, 3, "350", 206, 400, 350},
-      {12, 3, "500", 206, 400, 500},
-      {12, 3, "501", 206, 400, 400},
+      {3, 9, "99999", 182, 7, 7},                                  // megacredits per fighter, race 3: ignored
+      {3, 9, "300", 182, 7, 300},    {2, 1, "12.5", 50, 200, 12},  // engine fee rate, race 2
+      {2, 4, "250", 226, 11, 11},                                  // anti-scan bonus, race 2: ignored
+      {2, 4, "80", 226, 11, 80},     {12, 1, "19", 46, 33, 33},    // extended missions start at
+      {12, 1, "20", 46, 33, 20},     {12, 1, "32000", 46, 33, 32000}, {12, 1, "40000", 46, 33, 32000},
+      {12, 3, "349", 206, 400, 400},  // hyperjump up to max
+      {12, 3, "350", 206, 400, 350}, {12, 3, "500", 206, 400, 500},   {12, 3, "501", 206, 400, 400},
   };
   for (const Case& c : cases) {
     ConfigBlock before = NewConfig();
     ConfigWordAt(before, c.Offset) = c.Before;
     WriteBytes(Hst(), SavedBytes(before));
-    const auto script = Keys({Repeat("Tab", c.Page - 1), Repeat("Down", c.Option - 1), {"Enter"},
-                              Typed(c.Typed), {"Enter", "O"}});
+    const auto script =
+        Keys({Repeat("Tab", c.Page - 1), Repeat("Down", c.Option - 1), {"Enter"}, Typed(c.Typed), {"Enter", "O"}});
     ASSERT_EQ(Run(script), 0);
     ConfigBlock after = before;
     ConfigWordAt(after, c.Offset) = c.After;
-    EXPECT_EQ(ReadBytes(Hst()), SavedBytes(after)) << "page " << c.Page << " option " << c.Option << " typed " << c.Typed;
+    EXPECT_EQ(ReadBytes(Hst()), SavedBytes(after))
+        << "page " << c.Page << " option " << c.Option << " typed " << c.Typed;
   }
 }
 
 TEST_F(ScriptedRun, SelectAllAndDeselectAllTouchTheirPageOnly) {
   const int global[] = {44, 34, 32, 20, 22, 16, 208, 210, 212, 278, 280, 214, 216, 220, 222};
-  const int missions[] = {24, 8, 10, 194, 196, 12, 14, 268, 270, 272, 250, 252, 254, 256, 258, 260, 262,
-                          264, 266, 26, 200, 198, 42, 40, 28, 38, 30, 246, 248, 18, 274, 202, 204, 276};
+  const int missions[] = {24,  8,   10, 194, 196, 12, 14, 268, 270, 272, 250, 252, 254, 256, 258, 260, 262,
+                          264, 266, 26, 200, 198, 42, 40, 28,  38,  30,  246, 248, 18,  274, 202, 204, 276};
   ConfigBlock before = NewConfig();
   for (int o : global) ConfigWordAt(before, o) = 0;
   for (int o : missions) ConfigWordAt(before, o) = 1;
@@ -234,8 +231,7 @@ TEST(SaveProblemBox, ReasonsAreBrokenIntoLinesTheBoxShowsWhole) {
     EXPECT_EQ(lines.front(), "^MISSION.INI could not be saved:");
     EXPECT_LE(15 * static_cast<int>(lines.size() - 1) + 115, 460) << c.Reason;
     // Lines are drawn in wide letters from 80 pixels in; the bold one once more 1 further.
-    for (const std::string& line : lines)
-      EXPECT_LE(80 + TextWidth(line, true) + 1, size.Width - 3) << line;
+    for (const std::string& line : lines) EXPECT_LE(80 + TextWidth(line, true) + 1, size.Width - 3) << line;
     std::string joined;
     for (size_t i = 1; i < lines.size(); ++i) joined += lines[i];
     if (!c.Shortened) {
@@ -258,9 +254,13 @@ TEST_F(ScriptedRun, CursorAndPagesWrap) {
   // Page 5: Down nine times comes back to option 1. Page 10: Up on option 1 goes to
   // option 4. Four tabs from page 10 lead to page 1, option 1 again; Left there is
   // page 13, whose option 1 Enter flips.
-  ASSERT_EQ(Run(Keys({Repeat("Tab", 4), Repeat("Down", 9), {"Enter", "3", "3", "Enter"},
-                      Repeat("Right", 5), {"Up", "Enter", "5", "0", "Enter"},
-                      Repeat("Tab", 4), {"Enter", "4", "4", "Enter", "Left", "Enter", "O"}})),
+  ASSERT_EQ(Run(Keys({Repeat("Tab", 4),
+                      Repeat("Down", 9),
+                      {"Enter", "3", "3", "Enter"},
+                      Repeat("Right", 5),
+                      {"Up", "Enter", "5", "0", "Enter"},
+                      Repeat("Tab", 4),
+                      {"Enter", "4", "4", "Enter", "Left", "Enter", "O"}})),
             0);
   ConfigBlock c = NewConfig();
   c.RefitEngineFee[4] = 33;
@@ -294,6 +294,7 @@ TEST_F(ScriptedRun, AddOnRunsWithWhatTheEditorSaved) {
   WriteGameFolder(Game, setup);
   AppendQueueMessages(Game, {{1, PlayerMessageText(1, 1, {"CONFIG"})}});
 
+  // clang-format off
   const auto script = Keys({
       {"Enter"}, Typed("55"), {"Enter"},                                   // race 1: engine fee
       Repeat("Down", 8), {"Enter"}, Typed("250"), {"Enter"},               // race 1: megacredits per fighter
@@ -305,6 +306,7 @@ TEST_F(ScriptedRun, AddOnRunsWithWhatTheEditorSaved) {
       {"Tab"}, Repeat("Down", 19), {"Enter"},                              // Extern off
       Repeat("Down", 9), {"Enter", "Down", "Enter"},                       // Dump, Base Lay Mines on
       {"O"}});
+  // clang-format on
   ASSERT_EQ(Run(script), 0);
   ConfigBlock c = NewConfig();
   c.RefitEngineFee[0] = 55;

@@ -93,10 +93,12 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
 
   // A free display number.
   int n = 40 + static_cast<int>(::getpid() % 200);
-  while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) || test::Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+  while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) || test::Exists("/tmp/.X" + std::to_string(n) + "-lock"))
+    ++n;
   const std::string display = ":" + std::to_string(n);
   const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, work.Path, display);
-  for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+    std::this_thread::sleep_for(50ms);
   const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
   const std::string env = "DISPLAY=" + display + " ";
   std::string window;

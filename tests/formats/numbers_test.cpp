@@ -16,18 +16,22 @@ TEST(Numbers, SignedTextPutsABlankBeforeNonNegativeNumbers) {
 }
 
 TEST(Numbers, RoundHalfEven) {
+  // clang-format off
   struct Case { double In; long long Out; };
   const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {12.5, 12}, {0.49, 0}, {2.6, 3}, {-0.5, 0},
                         {1e300, std::numeric_limits<long long>::max()},
                         {-1e300, std::numeric_limits<long long>::min()}, {NAN, 0}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.In), c.Out) << c.In;
 }
 
 TEST(Numbers, LeadingNumberReadsWhatATokenBeginsWith) {
-  struct Case { const char* In; double Out; };
-  const Case cases[] = {{"12", 12},    {"12.5", 12.5}, {"2.6x", 2.6}, {"-3", -3}, {"+4", 4},
-                        {"abc", 0},    {"", 0},        {"-", 0},      {".", 0},   {".5", 0.5},
-                        {"  7", 7},    {"7 8", 7},     {"1e5", 1},    {"0012", 12}};
+  struct Case {
+    const char* In;
+    double Out;
+  };
+  const Case cases[] = {{"12", 12}, {"12.5", 12.5}, {"2.6x", 2.6}, {"-3", -3}, {"+4", 4},  {"abc", 0}, {"", 0},
+                        {"-", 0},   {".", 0},       {".5", 0.5},   {"  7", 7}, {"7 8", 7}, {"1e5", 1}, {"0012", 12}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.In), c.Out) << c.In;
   // A number of hundreds of digits is a huge value, never undefined behaviour.
   EXPECT_TRUE(std::isinf(LeadingNumber(std::string(400, '9'))));

@@ -130,6 +130,7 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
   PlanetRecord noSupplies = Planet(10, "zzz");
   noSupplies.Supplies = 4;
   const Case cases[] = {
+      // clang-format off
       {"torpedoes from the cargo: 100 / 3", TorpedoShip(3), Planet(3, "abc"), 1, 0, {}, 0, 33, kTheShip, kTorpedoCost, "abc"},
       {"torpedoes from the cargo, at most I", TorpedoShip(3), Planet(3, "abc"), 1, 0, {}, 10, 10, kTheShip, kTorpedoCost, "abc"},
       {"torpedoes from the cargo, the megacredits limit", poor, Planet(3, "abc"), 1, 0, {}, 0, 12, kTheShip, kTorpedoCost, "abc"},
@@ -155,6 +156,7 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
        kHostFighterCost, "LMF"},
       {"launchers and bays: torpedoes at the torpedo cost", both, Planet(3, "abc"), 0, 1, kHostFighterCost, 0, 23,
        kThePlanet, kTorpedoCost, "abc"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -212,8 +214,9 @@ TEST(BuildAmmunitionTest, TheReports) {
     const std::vector<QueuedMessage> queue = Messages(g.Folder);
     ASSERT_EQ(queue.size(), 1u) << c.Built;
     EXPECT_EQ(queue[0].Recipient, c.Ship.Owner);
-    EXPECT_EQ(queue[0].Text,
-              std::string("(-sc012)<<< Ammunition Factory >>>\r\n\r\nStarship: Cargo Hauler One    \r\n\r\n") + c.Built);
+    EXPECT_EQ(
+        queue[0].Text,
+        std::string("(-sc012)<<< Ammunition Factory >>>\r\n\r\nStarship: Cargo Hauler One    \r\n\r\n") + c.Built);
   }
 }
 
@@ -225,14 +228,20 @@ TEST(BuildAmmunitionTest, TheHostCargoOrdersShrink) {
   };
   const Case cases[] = {
       {"both orders name their target",
-       {1, 50, 5, 30, 2, 8, kPlanet}, {3, 30, 9, 10, 4, 4, 15},
-       {1, 20, 5, 20, 2, 0, kPlanet}, {3, 0, 9, 0, 4, 0, 15}},
+       {1, 50, 5, 30, 2, 8, kPlanet},
+       {3, 30, 9, 10, 4, 4, 15},
+       {1, 20, 5, 20, 2, 0, kPlanet},
+       {3, 0, 9, 0, 4, 0, 15}},
       {"orders without a target stay",
-       {1, 50, 5, 30, 2, 8, 0}, {3, 30, 9, 10, 4, 4, 0},
-       {1, 50, 5, 30, 2, 8, 0}, {3, 30, 9, 10, 4, 4, 0}},
+       {1, 50, 5, 30, 2, 8, 0},
+       {3, 30, 9, 10, 4, 4, 0},
+       {1, 50, 5, 30, 2, 8, 0},
+       {3, 30, 9, 10, 4, 4, 0}},
       {"a transfer beyond what the unload order leaves",
-       {0, 0, 0, 0, 0, 0, 0}, {3, 30, 25, 10, 4, 4, 15},
-       {0, 0, 0, 0, 0, 0, 0}, {3, 20, 20, 10, 4, 0, 15}},
+       {0, 0, 0, 0, 0, 0, 0},
+       {3, 30, 25, 10, 4, 4, 15},
+       {0, 0, 0, 0, 0, 0, 0},
+       {3, 20, 20, 10, 4, 0, 15}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

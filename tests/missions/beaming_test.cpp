@@ -91,8 +91,10 @@ void WriteBeamGame(BeamGame& g, const ShipRecord& ship, const PlanetRecord& plan
   PutPlanetAt(g.Folder, kPlanet, kX, kY, planet, "Vega Prime");
   PutShipAt(g.Folder, kShip, ship);
   PutAdjective(g.Folder, kShipOwner, "Borean");
-  PutAllies(g.Folder, kForeign, alliance == kPlanetOwnerCountsShipOwner ? std::vector<int>{kShipOwner} : std::vector<int>{});
-  PutAllies(g.Folder, kShipOwner, alliance == kShipOwnerCountsPlanetOwner ? std::vector<int>{kForeign} : std::vector<int>{});
+  PutAllies(g.Folder, kForeign,
+            alliance == kPlanetOwnerCountsShipOwner ? std::vector<int>{kShipOwner} : std::vector<int>{});
+  PutAllies(g.Folder, kShipOwner,
+            alliance == kShipOwnerCountsPlanetOwner ? std::vector<int>{kForeign} : std::vector<int>{});
   g.Ships = ReadBytes(g.Folder.File("SHIP.HST"));
   g.Planets = ReadBytes(g.Folder.File("PDATA.HST"));
 }
@@ -109,7 +111,7 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
     int PlanetOwner;
     const char* PlanetCode;
     Alliance Allies;
-    int FreeCargo;        // of the ship's 100
+    int FreeCargo;  // of the ship's 100
     int ShipCredits;
     int PlanetClans, PlanetNeutronium, PlanetTritanium, PlanetDuranium, PlanetMolybdenum, PlanetSupplies;
     Moved Expected;
@@ -117,6 +119,7 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
   };
   const int own = kShipOwner;
   const Case cases[] = {
+      // clang-format off
       {"credits down, hold full of minerals", 1, 0, 0, own, "abc", kNoAlliance, 0, 700, 250, 501, 502, 503, 504, 333, {}, 0},
       {"credits down, all of them", 1, 0, 0, own, "zzz", kNoAlliance, 40, 700, 250, 501, 502, 503, 504, 333, {.CreditsDown = 700}, 0},
       {"credits down, some", 1, 300, 0, own, "abc", kNoAlliance, 1, 700, 250, 501, 502, 503, 504, 333, {.CreditsDown = 300}, 0},
@@ -143,6 +146,7 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
        {.Fuel = 15, .Tritanium = 3, .Duranium = 3, .Molybdenum = 2, .Supplies = 3}, 2},
       {"multiple, supplies last when the hold is nearly full", 4, 5, 0, 0, "abc", kNoAlliance, 7, 700, 250, 0, 502, 503, 504, 333,
        {.Tritanium = 2, .Duranium = 2, .Molybdenum = 2, .Supplies = 1}, 1},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -213,14 +217,17 @@ TEST(BeamCargoTest, TheBeamUpReports) {
   RunState run = LoadRun(g.Folder, kShip);
   BeamCargo(run, kBeamUpMultiple, kShip, 3, 40);
 
-  const std::string goods = " 15 kt of Neutronium\r 3 kt of Tritanium\r 3 kt of Duranium\r 2 kt of Molybdenum\r"
-                            " 3 kt of Supplies\r";
-  const std::string toShipOwner = "(-sc012)<<< Beam Up Multiple >>>\r\rStarship: Cargo Hauler One    \r"
-                                  "Beamed up from a foreign planet.\rCargo taken aboard:\r" +
-                                  goods + "\rThe cargo is in our hold.";
-  const std::string toPlanetOwner = "(-pc007)<<< Foreign Beam Up >>>\r\rPlanet: VEGA PRIME          \r"
-                                    "Ship's race: BOREAN      \rIt has beamed up from the planet:\r" +
-                                    goods + "\rCheck the planet's friendly code.";
+  const std::string goods =
+      " 15 kt of Neutronium\r 3 kt of Tritanium\r 3 kt of Duranium\r 2 kt of Molybdenum\r"
+      " 3 kt of Supplies\r";
+  const std::string toShipOwner =
+      "(-sc012)<<< Beam Up Multiple >>>\r\rStarship: Cargo Hauler One    \r"
+      "Beamed up from a foreign planet.\rCargo taken aboard:\r" +
+      goods + "\rThe cargo is in our hold.";
+  const std::string toPlanetOwner =
+      "(-pc007)<<< Foreign Beam Up >>>\r\rPlanet: VEGA PRIME          \r"
+      "Ship's race: BOREAN      \rIt has beamed up from the planet:\r" +
+      goods + "\rCheck the planet's friendly code.";
   const std::vector<QueuedMessage> queue = Messages(g.Folder);
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(queue[0].Recipient, kShipOwner);
@@ -434,7 +441,8 @@ TEST(TransferCargoTest, FaultsWriteNeitherRecord) {
     EXPECT_EQ(ReadBytes(g.Folder.File("SHIP.HST")), g.Ships);
     EXPECT_EQ(ReadBytes(g.Folder.File("BDATA.HST")), g.Bases);
     EXPECT_EQ(run.CurrentShip.Ammunition, 40);
-    EXPECT_EQ(ErrorLines(g.Folder), std::vector<std::string>{"Error 6 in [TRANSFER CARGO] Type 1 Ship 12 to base ID 7"});
+    EXPECT_EQ(ErrorLines(g.Folder),
+              std::vector<std::string>{"Error 6 in [TRANSFER CARGO] Type 1 Ship 12 to base ID 7"});
   }
   // Torpedoes to a ship whose record is corrupt (minerals far below zero leave it a
   // huge hold): its ammunition would pass 32767.

@@ -24,7 +24,8 @@ inline std::vector<uint8_t> BaseBytes(const BaseRecord& r) { return Bytes(r); }
 
 // A file as it was with one record replaced.
 inline std::vector<uint8_t> WithRecord(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
-  if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());
+  if (file.size() < static_cast<size_t>(offset) + record.size())
+    file.resize(static_cast<size_t>(offset) + record.size());
   std::copy(record.begin(), record.end(), file.begin() + offset);
   return file;
 }

@@ -56,8 +56,9 @@ TEST(PromptControlCharacters, NeverReachHostLogInAWholeRun) {
   std::vector<std::string> prompts;
   for (const std::string& line : FileLines(folder.File("HOST.LOG")))
     if (line.rfind("[COMMAND PROCESSOR] Command ", 0) == 0) prompts.push_back(line.substr(28));
-  const std::vector<std::string> expected = {"\"RACENAME GET [2J\" Player 7", "\"EXTERN ONE ERROR 6 IN [SCORES]\" Player 7",
-                                             "\"REFIT 1\" Player 7", "\"FIX 2\" Player 7"};
+  const std::vector<std::string> expected = {"\"RACENAME GET [2J\" Player 7",
+                                             "\"EXTERN ONE ERROR 6 IN [SCORES]\" Player 7", "\"REFIT 1\" Player 7",
+                                             "\"FIX 2\" Player 7"};
   EXPECT_EQ(prompts, expected);
 }
 

@@ -166,17 +166,19 @@ Decommission RunDecommission(const TempFolder& folder, const ShipRecord& ship, i
   return d;
 }
 
-const std::string kR1 = "<<< Starbase Report >>>\r\n\r\nStarbase ID# 8\r\n\r\nCARRIER ONE          decommissioned.\r\n\r\n";
-const std::string kR2 = kR1 + "It's " + "Big carrier" + std::string(19, ' ') + "\r\nhull has been stored in the base.\r\n";
+const std::string kR1 =
+    "<<< Starbase Report >>>\r\n\r\nStarbase ID# 8\r\n\r\nCARRIER ONE          decommissioned.\r\n\r\n";
+const std::string kR2 =
+    kR1 + "It's " + "Big carrier" + std::string(19, ' ') + "\r\nhull has been stored in the base.\r\n";
 
 TEST(DecommissionTest, ACarrierAtAnAllysBase) {
   TempFolder folder;
   const Decommission d = RunDecommission(folder, Carrier(), 2, {3, kCarrierHull, kCarrierHull});
   BaseRecord b = Starbase(2);
-  b.Hulls[1] = 2;      // the first slot of the hull
-  b.Engines[6] = 6;    // + the hull's 4 engines
+  b.Hulls[1] = 2;    // the first slot of the hull
+  b.Engines[6] = 6;  // + the hull's 4 engines
   b.Beams[2] = 5;
-  b.Fighters = 60;     // 50 + 30, of which 20 are broken down
+  b.Fighters = 60;  // 50 + 30, of which 20 are broken down
   b.ShipToFix = 0;
   b.ShipyardAction = 0;
   EXPECT_EQ(Bytes(GetBase(folder, kPlanet)), Bytes(b));

@@ -58,7 +58,8 @@ TEST(DispatcherTest, MissionNumbersAndPasses) {
     RunPasses(run, 1, 6);
     ShipRecord expected = before;
     expected.Mission = static_cast<int16_t>(c.After);
-    EXPECT_EQ(BytesAt(folder.File("SHIP.HST"), ShipOffset(4), kShipRecordSize), Bytes(expected)) << "start " << c.Start << " mission " << c.Mission;
+    EXPECT_EQ(BytesAt(folder.File("SHIP.HST"), ShipOffset(4), kShipRecordSize), Bytes(expected))
+        << "start " << c.Start << " mission " << c.Mission;
     EXPECT_EQ(run.World.ShipTable[4].Mission, c.After);
   }
   EXPECT_EQ(MissionPass(26), 2);
@@ -173,8 +174,8 @@ TEST(DispatcherTest, FighterCostByRace) {
     FighterUnitCost Cost;
   } const cases[] = {
       {10, 10, 132, 1, 0, true, {3, 0, 2, 5, 0}},
-      {10, 10, 132, 0, 1, false, {}},   // BuildFighters does not matter for race 10
-      {10, 10, 134, 1, 1, false, {}},   // the word of race 11
+      {10, 10, 132, 0, 1, false, {}},  // BuildFighters does not matter for race 10
+      {10, 10, 134, 1, 1, false, {}},  // the word of race 11
       {11, 11, 134, 2, 0, true, {3, 0, 2, 5, 0}},
       {9, 9, 136, 1, 0, true, {3, 0, 2, 5, 0}},
       {9, 9, 136, -1, 1, false, {}},

@@ -168,7 +168,7 @@ TEST(HyperjumpTest, RebelRgCodeHandsTheShipToTheHostMission) {
     int Mission;
   };
   const Case cases[] = {
-      {10, "RG ", kHostPlain, 9}, {10, "RGx", kHostPlain, 9}, {10, "RG ", kHostSrace, 1},
+      {10, "RG ", kHostPlain, 9},  {10, "RGx", kHostPlain, 9},  {10, "RG ", kHostSrace, 1},
       {10, "rg ", kHostPlain, 39}, {10, " RG", kHostPlain, 39}, {9, "RG ", kHostPlain, 39},
   };
   for (const Case& c : cases) {

@@ -84,8 +84,7 @@ TEST(MaintainTest, ItsOwnDamageIsFreeUnlessItNamesAnotherShip) {
     EXPECT_EQ(Bytes(GetShip(folder, kShip)), Bytes(Mender(10, 0)));
     EXPECT_EQ(Bytes(GetShip(folder, 7)), Bytes(Damaged(7, 4, 0)));
     ASSERT_EQ(o.Queue.size(), 1u);
-    EXPECT_EQ(o.Queue[0].Text,
-              Header("sc", 5) + kHeader + Line("Mender", " 30", " 10") + Line("Wreck 7", " 25", " 0"));
+    EXPECT_EQ(o.Queue[0].Text, Header("sc", 5) + kHeader + Line("Mender", " 30", " 10") + Line("Wreck 7", " 25", " 0"));
   }
   {
     // A named ship elsewhere or out of range is not repaired; naming itself is a free repair.
@@ -133,8 +132,7 @@ TEST(MaintainTest, TheSelectionChoosesTheOtherShips) {
 
 TEST(MaintainTest, SuppliesRunOut) {
   TempFolder folder;
-  const Outcome o =
-      RunMaintain(folder, Mender(0, 15), {Damaged(2, 1, 10), Damaged(3, 2, 10), Damaged(4, 2, 10)}, 0, 0);
+  const Outcome o = RunMaintain(folder, Mender(0, 15), {Damaged(2, 1, 10), Damaged(3, 2, 10), Damaged(4, 2, 10)}, 0, 0);
   EXPECT_EQ(GetShip(folder, 2).Damage, 0);
   EXPECT_EQ(GetShip(folder, 3).Damage, 5);
   EXPECT_EQ(GetShip(folder, 4).Damage, 10);

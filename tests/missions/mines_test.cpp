@@ -15,7 +15,7 @@ TEST(MineCodesTest, DropCountAndIdentity) {
     const char* Code;
     int Count, Result;
   } const drops[] = {{"MD0", 150, 100}, {"MD0", 40, 40}, {"MD3", 50, 30}, {"MD9", 200, 90}, {"MDH", 41, 20},
-                     {"MDQ", 40, 10},   {"MDH", 0, 0},   {"md3", 50, 50}, {"MD ", 50, 50}, {"MDX", 7, 7}};
+                     {"MDQ", 40, 10},   {"MDH", 0, 0},   {"md3", 50, 50}, {"MD ", 50, 50},  {"MDX", 7, 7}};
   for (const Drop& d : drops) EXPECT_EQ(MineDropCount(d.Code, d.Count), d.Result) << d.Code << " " << d.Count;
   struct Id {
     const char* Code;
@@ -63,8 +63,13 @@ TEST(LayMinefieldTest, Cases) {
       {"named field of another owner", Layer(2, "abc", 5, 4), 0, 21, 0, foreign, 0, 0, 0, 0, 4, false},
       {"mines of race 4", Layer(2, "abc", 5, 4), 0, 4, 0, none, 1, 100, 0, 4, 0, true},
       {"a negative count lays all", Layer(2, "abc", 5, 4), -7, 0, 0, none, 1, 100, 0, 2, 0, true},
-      {"no launchers", [] { ShipRecord s = Layer(2, "abc", 5, 4); s.TorpedoLaunchers = 0; return s; }(), 0, 0, 0,
-       none, 0, 0, 0, 0, 4, false},
+      {"no launchers",
+       [] {
+         ShipRecord s = Layer(2, "abc", 5, 4);
+         s.TorpedoLaunchers = 0;
+         return s;
+       }(),
+       0, 0, 0, none, 0, 0, 0, 0, 4, false},
   };
   for (const LayCase& c : cases) {
     TempFolder folder;
@@ -113,10 +118,12 @@ TEST(LayMinefieldTest, IdentityAndFullFieldReport) {
   for (char& ch : adjective) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   const std::vector<std::string> reports = QueuedFor(folder, 2);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "(-m0003)Starship: Mole                \r\nWe have laid normal mines\r\n"
-                        "into the field at ( 2010 , 2100 ).\r\n 500 mine units were added.\r\n"
-                        "Minefield ID# 3\r\nnow holds 22500 units,\r\nradius 150 light years.\r\n"
-                        "Identity of the mines: " + adjective + "\r\nThe field has reached the\r\nlargest size allowed.");
+  EXPECT_EQ(reports[0],
+            "(-m0003)Starship: Mole                \r\nWe have laid normal mines\r\n"
+            "into the field at ( 2010 , 2100 ).\r\n 500 mine units were added.\r\n"
+            "Minefield ID# 3\r\nnow holds 22500 units,\r\nradius 150 light years.\r\n"
+            "Identity of the mines: " +
+                adjective + "\r\nThe field has reached the\r\nlargest size allowed.");
   EXPECT_EQ(GetShip(folder, 8).Ammunition, 20);
 }
 
@@ -191,9 +198,9 @@ TEST(ScoopAndSweepTest, SweepForeignFields) {
   TempFolder folder;
   ShipRecord ship = Scooper(2);
   RunState run = ScoopGame(folder, ship,
-                           {{500, 530, 3, 100, 0},     // 30 away, radius 10, reach 5: 15 short
-                            {500, 512, 4, 400, 0},     // radius 20, inside
-                            {500, 600, 5, 25, 1}});    // web, 100 away, radius 5: 90 short
+                           {{500, 530, 3, 100, 0},   // 30 away, radius 10, reach 5: 15 short
+                            {500, 512, 4, 400, 0},   // radius 20, inside
+                            {500, 600, 5, 25, 1}});  // web, 100 away, radius 5: 90 short
   run.World.AllianceBits[2] = 0;
   ScoopAndSweep(run, 9, 0, 0, 1, false);
   const std::vector<std::string> reports = QueuedFor(folder, 2);

@@ -24,7 +24,7 @@ inline void PutTrueHull(const TempFolder& f, int player, const std::vector<int>&
   TrueHullRow row;
   for (size_t s = 0; s < hullTypes.size(); ++s) row.HullType[s] = static_cast<int16_t>(hullTypes[s]);
   PutRecord<TrueHullRow, kTrueHullRowSize, EncodeTrueHull>(f.File("TRUEHULL.DAT"),
-                                                          int64_t{kTrueHullRowSize} * (player - 1), row);
+                                                           int64_t{kTrueHullRowSize} * (player - 1), row);
 }
 
 // A 20-character ship name as stored.

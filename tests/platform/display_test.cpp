@@ -31,18 +31,14 @@ TEST(KeyScript, LinesBecomeBiosKeys) {
     int Scan;
   };
   const Case cases[] = {
-      {"7", ScriptLine::Key, '7', -1},        {"a", ScriptLine::Key, 'a', -1},
-      {"A", ScriptLine::Key, 'A', -1},        {" ", ScriptLine::Key, ' ', -1},
-      {"Enter", ScriptLine::Key, 13, -1},     {"esc", ScriptLine::Key, 27, -1},
-      {"Tab", ScriptLine::Key, 9, -1},        {"Backspace", ScriptLine::Key, 8, -1},
-      {"Up", ScriptLine::Key, 0, 72},         {"Down", ScriptLine::Key, 0, 80},
-      {"Left", ScriptLine::Key, 0, 75},       {"Right", ScriptLine::Key, 0, 77},
-      {"Home", ScriptLine::Key, 0, 71},       {"End", ScriptLine::Key, 0, 79},
-      {"Del", ScriptLine::Key, 0, 83},        {"Alt+X", ScriptLine::Key, 0, 45},
-      {"Alt+q", ScriptLine::Key, 0, 16},      {"Alt+A", ScriptLine::Key, 0, 30},
-      {"Alt+M", ScriptLine::Key, 0, 50},      {"Alt+L", ScriptLine::Key, 0, 38},
-      {"Enter\r", ScriptLine::Key, 13, -1},   {"", ScriptLine::Skip, 0, -1},
-      {"Alt+1", ScriptLine::Skip, 0, -1},     {"Nonsense", ScriptLine::Skip, 0, -1},
+      {"7", ScriptLine::Key, '7', -1},   {"a", ScriptLine::Key, 'a', -1},       {"A", ScriptLine::Key, 'A', -1},
+      {" ", ScriptLine::Key, ' ', -1},   {"Enter", ScriptLine::Key, 13, -1},    {"esc", ScriptLine::Key, 27, -1},
+      {"Tab", ScriptLine::Key, 9, -1},   {"Backspace", ScriptLine::Key, 8, -1}, {"Up", ScriptLine::Key, 0, 72},
+      {"Down", ScriptLine::Key, 0, 80},  {"Left", ScriptLine::Key, 0, 75},      {"Right", ScriptLine::Key, 0, 77},
+      {"Home", ScriptLine::Key, 0, 71},  {"End", ScriptLine::Key, 0, 79},       {"Del", ScriptLine::Key, 0, 83},
+      {"Alt+X", ScriptLine::Key, 0, 45}, {"Alt+q", ScriptLine::Key, 0, 16},     {"Alt+A", ScriptLine::Key, 0, 30},
+      {"Alt+M", ScriptLine::Key, 0, 50}, {"Alt+L", ScriptLine::Key, 0, 38},     {"Enter\r", ScriptLine::Key, 13, -1},
+      {"", ScriptLine::Skip, 0, -1},     {"Alt+1", ScriptLine::Skip, 0, -1},    {"Nonsense", ScriptLine::Skip, 0, -1},
   };
   for (const Case& c : cases) {
     const ScriptLine k = ParseScriptLine(c.Line);

@@ -80,8 +80,7 @@ TEST(Surface, LinesAreClippedAtTheEdge) {
 TEST(Surface, BoxOutlineIncludesBothCorners) {
   Surface s;
   DrawBox(s, 8, 7, 5, 5, 6);  // corners in either order
-  EXPECT_EQ(PixelsOf(s, 6), (Pixels{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {5, 6}, {8, 6},
-                                    {5, 7}, {6, 7}, {7, 7}, {8, 7}}));
+  EXPECT_EQ(PixelsOf(s, 6), (Pixels{{5, 5}, {6, 5}, {7, 5}, {8, 5}, {5, 6}, {8, 6}, {5, 7}, {6, 7}, {7, 7}, {8, 7}}));
 }
 
 TEST(Surface, FilledBoxIncludesBothCorners) {
@@ -98,9 +97,8 @@ TEST(Surface, FilledBoxIncludesBothCorners) {
 
 TEST(Surface, FilledBoxWhollyOffTheScreenDrawsNothing) {
   // Boxes beyond each edge, and one that only reaches the screen in one direction.
-  const int boxes[][4] = {{700, 10, 800, 20},  {-50, 10, -10, 20}, {10, 500, 20, 600},
-                          {10, -30, 20, -5},   {640, 0, 640, 479}, {-1, -1, -1, -1},
-                          {700, 500, -40, 600}};
+  const int boxes[][4] = {{700, 10, 800, 20}, {-50, 10, -10, 20}, {10, 500, 20, 600},  {10, -30, 20, -5},
+                          {640, 0, 640, 479}, {-1, -1, -1, -1},   {700, 500, -40, 600}};
   for (const auto& b : boxes) {
     Surface s;
     FillBox(s, b[0], b[1], b[2], b[3], 1);
@@ -112,8 +110,10 @@ TEST(Surface, CircleOfRadiusTwo) {
   // Midpoint circle: x 2, y 0, err -1 -> (2, 0); y 1, err 2 -> (2, 1); y 2: x 1 < y, done.
   Surface s;
   DrawCircle(s, 20, 20, 2, 12);
+  // clang-format off
   EXPECT_EQ(PixelsOf(s, 12), (Pixels{{22, 20}, {18, 20}, {20, 22}, {20, 18}, {22, 21}, {22, 19},
                                      {18, 21}, {18, 19}, {21, 22}, {19, 22}, {21, 18}, {19, 18}}));
+  // clang-format on
 }
 
 TEST(Surface, CircleOfRadiusFour) {
@@ -184,8 +184,8 @@ TEST(Surface, FloodFillDoesNotLeakThroughADiagonalBorder) {
   DrawCircle(s, 30, 30, 4, 7);
   FloodFill(s, 30, 30, 7, 7);  // the radio button's fill: colour and border alike
   EXPECT_EQ(PixelAt(s, 30, 30), 7);
-  EXPECT_EQ(PixelAt(s, 33, 33), 7);  // on the circle
-  EXPECT_EQ(PixelAt(s, 34, 34), 0);  // just outside it
+  EXPECT_EQ(PixelAt(s, 33, 33), 7);             // on the circle
+  EXPECT_EQ(PixelAt(s, 34, 34), 0);             // just outside it
   EXPECT_EQ(PixelsOf(s, 7).size(), 24u + 37u);  // ring and its 3+5+7+7+7+5+3 inner pixels
 }
 

@@ -43,8 +43,9 @@ TEST(SendStarfleetSummary, CountsByHullTypeToOwnersWithShips) {
   Quietly([&] { SendStarfleetSummary(run); });
 
   EXPECT_EQ(Recipients(folder), (std::vector<int>{1, 3, 3}));  // player 2 has no ships
-  EXPECT_EQ(TextsFor(folder, 1), std::vector<std::string>{Header(1) + kStarfleetHeading + "  1    " + HullName(folder, 2) +
-                                                          kCrLf + "  12   " + HullName(folder, 11) + kCrLf});
+  EXPECT_EQ(TextsFor(folder, 1),
+            std::vector<std::string>{Header(1) + kStarfleetHeading + "  1    " + HullName(folder, 2) + kCrLf +
+                                     "  12   " + HullName(folder, 11) + kCrLf});
   std::string first = Header(3) + kStarfleetHeading;
   for (int t = 21; t <= 34; ++t) first += "  1    " + HullName(folder, t) + kCrLf;
   const std::string second = Header(3) + kStarfleetHeading + "  1    " + HullName(folder, 35) + kCrLf;
@@ -84,7 +85,8 @@ struct QueueGame {
   }
   RunState Load() {
     RunState run = LoadReportRun(Folder);
-    for (int i = 1; i <= run.MaxShips; ++i) run.World.ShipTable[static_cast<size_t>(i)].Owner = static_cast<int16_t>(i % 11 + 1);
+    for (int i = 1; i <= run.MaxShips; ++i)
+      run.World.ShipTable[static_cast<size_t>(i)].Owner = static_cast<int16_t>(i % 11 + 1);
     return run;
   }
 };
@@ -105,14 +107,14 @@ TEST(SendBuildQueue, OrderFromTheTurnsPlanetWithPriorities) {
     const std::string pb7 = version == "3.22.026" ? " <PB7>" : "";
     SCOPED_TRACE(version);
     EXPECT_EQ(Recipients(game.Folder), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(TextsFor(game.Folder, 1), std::vector<std::string>{Header(3) + kQueueHeading +
-                                                                " 4     ABCDEFGHIJKLMNOPQRST   1\r\n" +
-                                                                " 2     ELEVEN                 6 <PB3>\r\n"});
-    EXPECT_EQ(TextsFor(game.Folder, 2), std::vector<std::string>{Header(3) + kQueueHeading +
-                                                                " 5     TWENTY-TWO             2 <PB3>\r\n" +
-                                                                " 1     TWENTY-ONE             5" + pb7 + "\r\n"});
-    EXPECT_EQ(TextsFor(game.Folder, 3), std::vector<std::string>{Header(3) + kQueueHeading +
-                                                                " 500   THIRTY-ONE             4 <PB1>\r\n"});
+    EXPECT_EQ(TextsFor(game.Folder, 1),
+              std::vector<std::string>{Header(3) + kQueueHeading + " 4     ABCDEFGHIJKLMNOPQRST   1\r\n" +
+                                       " 2     ELEVEN                 6 <PB3>\r\n"});
+    EXPECT_EQ(TextsFor(game.Folder, 2),
+              std::vector<std::string>{Header(3) + kQueueHeading + " 5     TWENTY-TWO             2 <PB3>\r\n" +
+                                       " 1     TWENTY-ONE             5" + pb7 + "\r\n"});
+    EXPECT_EQ(TextsFor(game.Folder, 3),
+              std::vector<std::string>{Header(3) + kQueueHeading + " 500   THIRTY-ONE             4 <PB1>\r\n"});
     EXPECT_EQ(Lines(game.Folder.File("HOST.LOG")).back(), "   Sending Build Queque messages...");
   }
 }

@@ -79,13 +79,15 @@ inline void PutHull(const TempFolder& f, int type, const std::string& name, int 
   PutRecord<HullSpec, kHullSpecSize, EncodeHullSpec>(f.File("HULLSPEC.DAT"), int64_t{kHullSpecSize} * (type - 1), h);
 }
 inline std::string HullName(const TempFolder& f, int type) {
-  const HullSpec h = GetRecord<HullSpec, kHullSpecSize, DecodeHullSpec>(f.File("HULLSPEC.DAT"), int64_t{kHullSpecSize} * (type - 1));
+  const HullSpec h =
+      GetRecord<HullSpec, kHullSpecSize, DecodeHullSpec>(f.File("HULLSPEC.DAT"), int64_t{kHullSpecSize} * (type - 1));
   return FieldText(h.Name);
 }
 inline void PutEngineTech(const TempFolder& f, int type, int tech) {
   EngineSpec e;
   e.TechLevel = static_cast<int16_t>(tech);
-  PutRecord<EngineSpec, kEngineSpecSize, EncodeEngineSpec>(f.File("ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (type - 1), e);
+  PutRecord<EngineSpec, kEngineSpecSize, EncodeEngineSpec>(f.File("ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (type - 1),
+                                                           e);
 }
 inline void PutBeamTech(const TempFolder& f, int type, int tech) {
   BeamSpec b;
@@ -101,7 +103,8 @@ inline void PutTorpTech(const TempFolder& f, int type, int tech) {
 inline void PutTrueHull(const TempFolder& f, int player, const std::vector<int>& hullTypes) {
   TrueHullRow row;
   for (size_t s = 0; s < hullTypes.size(); ++s) row.HullType[s] = static_cast<int16_t>(hullTypes[s]);
-  PutRecord<TrueHullRow, kTrueHullRowSize, EncodeTrueHull>(f.File("TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1), row);
+  PutRecord<TrueHullRow, kTrueHullRowSize, EncodeTrueHull>(f.File("TRUEHULL.DAT"),
+                                                           int64_t{kTrueHullRowSize} * (player - 1), row);
 }
 
 // A ship record in SHIP.HST with its owner in SHIPXY.HST.

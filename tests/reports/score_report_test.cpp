@@ -44,11 +44,11 @@ TEST(ShipScore, HullBonusFollowsTheHostsSwitches) {
     int BonusOff;      // with that switch off
   };
   const ComponentTables none;
-  for (const Case c : {Case{3, 210, 100, 0}, Case{64, 210, 100, 0}, Case{7, 316, 300, 0}, Case{9, 332, 100, 0},
-                       Case{84, 332, 200, 0}, Case{96, 332, 200, 100}, Case{96, 328, 200, 100}, Case{43, -1, 200, 200},
-                       Case{21, -1, 200, 200}, Case{41, 314, 400, 0}, Case{42, 318, 250, 0}, Case{46, -1, 350, 350},
-                       Case{87, 290, 200, 0}, Case{56, 308, 300, 0}, Case{69, 326, 200, 0}, Case{97, 330, 200, 0},
-                       Case{104, 6, 200, 0}, Case{105, 6, 200, 0}, Case{1, -1, 0, 0}, Case{40, -1, 0, 0}}) {
+  for (const Case c : {Case{3, 210, 100, 0},   Case{64, 210, 100, 0},   Case{7, 316, 300, 0},    Case{9, 332, 100, 0},
+                       Case{84, 332, 200, 0},  Case{96, 332, 200, 100}, Case{96, 328, 200, 100}, Case{43, -1, 200, 200},
+                       Case{21, -1, 200, 200}, Case{41, 314, 400, 0},   Case{42, 318, 250, 0},   Case{46, -1, 350, 350},
+                       Case{87, 290, 200, 0},  Case{56, 308, 300, 0},   Case{69, 326, 200, 0},   Case{97, 330, 200, 0},
+                       Case{104, 6, 200, 0},   Case{105, 6, 200, 0},    Case{1, -1, 0, 0},       Case{40, -1, 0, 0}}) {
     RunState run;
     for (int off = 0; off < kHostConfigBytes; off += 2) run.World.HostConfig[static_cast<size_t>(off)] = 1;
     ShipRecord ship;
@@ -84,8 +84,8 @@ TEST(ShipScore, CarrierFightersAndArmament) {
   warship.TorpedoType = 6;
   warship.TorpedoLaunchers = 2;
   EXPECT_EQ(ShipScore(run, warship, parts), 1 + 300 + 120 + 4 * 3 * 2 + 8 * 2 * 5 + 11);
-  warship.BeamCount = 0;       // beams only with a count
-  warship.TorpedoType = 0;     // launchers only with a torpedo type
+  warship.BeamCount = 0;    // beams only with a count
+  warship.TorpedoType = 0;  // launchers only with a torpedo type
   EXPECT_EQ(ShipScore(run, warship, parts), 1 + 300 + 120 + 11);
 }
 
@@ -93,18 +93,18 @@ TEST(PlanetScore, EveryTerm) {
   PlanetRecord p;
   p.Mines = 17;
   p.Factories = 29;
-  p.DefensePosts = 8;         // 54 / 10 = 5
+  p.DefensePosts = 8;  // 54 / 10 = 5
   p.MinedNeutronium = 100;
-  p.MinedMolybdenum = 41;     // 141 / 70 = 2
+  p.MinedMolybdenum = 41;  // 141 / 70 = 2
   p.MinedTritanium = 250;
   p.MinedDuranium = 150;
   p.Supplies = 333;
-  p.Colonists = 1267;         // 2000 / 100 = 20
-  p.Megacredits = 2499;       // 4
+  p.Colonists = 1267;    // 2000 / 100 = 20
+  p.Megacredits = 2499;  // 4
   p.NativeRace = 3;
-  p.NativeClans = 5150;       // 51
-  p.NativeGovernment = 6;     // (6 - 2) x 40 = 160
-  p.Temperature = 45;         // 45
+  p.NativeClans = 5150;    // 51
+  p.NativeGovernment = 6;  // (6 - 2) x 40 = 160
+  p.Temperature = 45;      // 45
   EXPECT_EQ(PlanetScore(p), 5 + 2 + 20 + 4 + 51 + 160 + 45);
   struct Case {
     int Temperature, Points;
@@ -203,9 +203,9 @@ struct ScoreGame {
     a.Crew = 50;
     a.Colonists = 6;
     a.Megacredits = 1234;
-    PutOwnedShip(Folder, a);  // 195 + 68 + 200 + 700 + 120 + 24 + 80 + 11 = 1398
-    PutMinefield(Folder, 5, {100, 100, 3, 1099, 0});   // 10
-    PutMinefield(Folder, 8, {200, 200, 3, 999, -1});   // 9
+    PutOwnedShip(Folder, a);                          // 195 + 68 + 200 + 700 + 120 + 24 + 80 + 11 = 1398
+    PutMinefield(Folder, 5, {100, 100, 3, 1099, 0});  // 10
+    PutMinefield(Folder, 8, {200, 200, 3, 999, -1});  // 9
     // Player 1: a damaged carrier, a planet and a damaged base.
     ShipRecord b = ShipOfHull(12, 1, 15);
     b.EngineType = 5;
@@ -242,7 +242,7 @@ struct ScoreGame {
     q.NativeRace = 5;
     q.NativeClans = 9000;
     q.Temperature = 60;
-    PutPlanet(Folder, 9, q);  // -90 + 40 = -50
+    PutPlanet(Folder, 9, q);                          // -90 + 40 = -50
     PutMinefield(Folder, 3, {300, 300, 4, 1000, 1});  // 20
     // Player 2 is rich but does not take part.
     PlanetRecord r;
@@ -279,7 +279,8 @@ TEST(SendScores, EqualScoresKeepPlayerOrder) {
   run.World.Minefields[2] = {0, 0, 11, 1000, 0};  // 10 -> 1
   run.World.Minefields[3] = {0, 0, 7, 2000, 0};   // 20 -> 2
   Quietly([&] { SendScores(run); });
-  EXPECT_EQ(TextsFor(folder, 11), std::vector<std::string>{Header(11) + ScoreTable({{7, " 2"}, {9, " 1"}, {11, " 1"}, {2, " 0"}})});
+  EXPECT_EQ(TextsFor(folder, 11),
+            std::vector<std::string>{Header(11) + ScoreTable({{7, " 2"}, {9, " 1"}, {11, " 1"}, {2, " 0"}})});
 }
 
 // A fault in an item drops that item's points only; the report goes out and one error is logged.

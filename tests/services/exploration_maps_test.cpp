@@ -38,7 +38,7 @@ struct MapGame {
   std::vector<Place> Planets;           // every other planet lies at (0, 0), unowned
   std::vector<Place> Ships;
   std::vector<Grant> Grants;
-  int16_t LongRange = 100;              // HCONFIG.HST word 156
+  int16_t LongRange = 100;  // HCONFIG.HST word 156
   ConfigBlock Config = [] {
     ConfigBlock c = NewConfig();
     c.ExplorationMaps = 1;
@@ -48,7 +48,7 @@ struct MapGame {
     c.ShareScanned = 0;
     return c;
   }();
-  std::vector<uint8_t> OldMap;          // OXEXPMAP.HST before the run; none when empty
+  std::vector<uint8_t> OldMap;  // OXEXPMAP.HST before the run; none when empty
 };
 
 void WriteMapGame(const TempFolder& folder, const MapGame& game) {
@@ -117,8 +117,7 @@ TEST(UpdateExplorationMaps, DiscoveriesAndFiles) {
       {6, 5000, 5000, 4},   // inactive player 4's
       {7, 1000, 1040, 10},  // player 10's, 40 from planet 1
       {8, 8000, 8000, 2},   // player 1 owned it once
-      {9, 9000, 9000, 0},
-      {10, 9500, 9500, 0},
+      {9, 9000, 9000, 0},  {10, 9500, 9500, 0},
   };
   game.Ships = {{5, 2000, 2000, 1}};
   game.OldMap.assign(5500, 0);
@@ -153,7 +152,8 @@ TEST(UpdateExplorationMaps, DiscoveriesAndFiles) {
   EXPECT_EQ(ReadBytes(folder.File("XYPLAN1.DAT")), positions({1, 2, 4, 7, 8, 10}));
   EXPECT_EQ(ReadBytes(folder.File("XYPLAN2.DAT")), positions({5, 8}));
   EXPECT_EQ(ReadBytes(folder.File("XYPLAN10.DAT")), positions({1, 7}));
-  for (const char* absent : {"XYPLAN4.DAT", "XYPLAN11.DAT", "XYPLAN3.DAT"}) EXPECT_FALSE(Exists(folder.File(absent))) << absent;
+  for (const char* absent : {"XYPLAN4.DAT", "XYPLAN11.DAT", "XYPLAN3.DAT"})
+    EXPECT_FALSE(Exists(folder.File(absent))) << absent;
 
   const std::vector<std::string> log = Lines(folder.File("HOST.LOG"));
   const std::vector<std::string> tail(log.end() - 6, log.end());
@@ -175,12 +175,11 @@ TEST(ScanRangesFor, AntiScanShrinksBothRanges) {
     int Near, Far;
   };
   const Case cases[] = {
-      {1, 3, 10, 90, 180},    // H 200, LowScanRange 100
-      {1, 3, 33, 67, 134},    // whole division
-      {1, 11, 80, 20, 40},
-      {1, 0, 10, 100, 200},   // an unowned planet
-      {1, 12, 10, 100, 200},  // an owner no player has
-      {0, 3, 10, 100, 200},   // anti-scan counts only with RandomScan
+      {1, 3, 10, 90, 180},                          // H 200, LowScanRange 100
+      {1, 3, 33, 67, 134},                          // whole division
+      {1, 11, 80, 20, 40},   {1, 0, 10, 100, 200},  // an unowned planet
+      {1, 12, 10, 100, 200},                        // an owner no player has
+      {0, 3, 10, 100, 200},                         // anti-scan counts only with RandomScan
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.Owner << " " << c.AntiScan);
@@ -201,7 +200,7 @@ TEST(ScanChance, SquareOfTheShareLeftToFar) {
     float Distance;
     int Near, Far, Chance;
   };
-  const Case cases[] = {{135, 90, 180, 25}, {90, 90, 180, 100}, {180, 90, 180, 0}, {120, 100, 200, 64},
+  const Case cases[] = {{135, 90, 180, 25}, {90, 90, 180, 100}, {180, 90, 180, 0},   {120, 100, 200, 64},
                         {199, 100, 200, 0}, {175, 100, 200, 6}, {125, 100, 200, 56}, {105, 100, 200, 90}};
   for (const Case& c : cases) EXPECT_EQ(ScanChance(c.Distance, c.Near, c.Far), c.Chance) << c.Distance;
 }
@@ -215,7 +214,7 @@ TEST(UpdateExplorationMaps, ChanceDrawsInPlanetOrder) {
     int Chance;  // -1: no draw, discovered; -2: no draw, not discovered
   };
   // Player 1's planet 1 at (1000, 1000) is the only scanner; H 200, LowScanRange 100.
-  const Target targets[] = {{2, 1150, 25}, {3, 1050, -1}, {4, 1120, 64}, {5, 1250, -2},
+  const Target targets[] = {{2, 1150, 25}, {3, 1050, -1},  {4, 1120, 64}, {5, 1250, -2},
                             {6, 1199, 0},  {7, 1100, 100}, {8, 1075, 25}};
   MapGame game;
   game.Active = {1};
@@ -225,7 +224,8 @@ TEST(UpdateExplorationMaps, ChanceDrawsInPlanetOrder) {
   game.Config.AntiScan.fill(0);
   game.Config.AntiScan[1] = 50;  // planet 8 belongs to player 2 (not in the game): near 50, far 100
   game.Planets = {{1, 1000, 1000, 1}};
-  for (const Target& t : targets) game.Planets.push_back({t.Planet, t.X, 1000, static_cast<int16_t>(t.Planet == 8 ? 2 : 0)});
+  for (const Target& t : targets)
+    game.Planets.push_back({t.Planet, t.X, 1000, static_cast<int16_t>(t.Planet == 8 ? 2 : 0)});
 
   int seen = 0, missed = 0;
   for (uint64_t seed : {7u, 8u, 9u, 10u}) {
@@ -326,7 +326,7 @@ TEST(UpdateExplorationMaps, SharingWithAllies) {
     MapGame game;
     game.Active = {1, 3, 4, 5, 7};
     game.Alliances[3] = (1 << 0) | (1 << 3) | (1 << 4) | (1 << 5);  // 1, 4, 5 and 6 (not in the game)
-    game.Alliances[5] = 1 << 6;                                      // 7
+    game.Alliances[5] = 1 << 6;                                     // 7
     game.Config.ShareAllied = c.Allied;
     game.Config.ShareScanned = c.Scanned;
     game.Planets = {

@@ -154,8 +154,8 @@ struct NativesGame {
   int HostKind = kHostPlain;
   std::vector<PlanetAt> Planets;  // every other planet is empty
   std::vector<BaseAt> Bases;
-  int16_t HappyStarbases = 1;     // HCONFIG word 146
-  int16_t HappinessBonus = 5;     // HCONFIG word 198
+  int16_t HappyStarbases = 1;  // HCONFIG word 146
+  int16_t HappinessBonus = 5;  // HCONFIG word 198
 };
 
 struct Loaded {
@@ -199,7 +199,8 @@ void Quietly(RunState& run, void (*service)(RunState&)) {
 
 // The files as the services found them, with the named records replaced.
 std::vector<uint8_t> Replaced(std::vector<uint8_t> file, int64_t offset, const std::vector<uint8_t>& record) {
-  if (file.size() < static_cast<size_t>(offset) + record.size()) file.resize(static_cast<size_t>(offset) + record.size());
+  if (file.size() < static_cast<size_t>(offset) + record.size())
+    file.resize(static_cast<size_t>(offset) + record.size());
   std::copy(record.begin(), record.end(), file.begin() + offset);
   return file;
 }
@@ -319,7 +320,8 @@ TEST(GiveNativeHelp, FundsAndMinerals) {
   ExpectHelp(empty, nullptr, {Int(100, 21)}, empty, noBase, "", "nothing in the ground");
 
   // Numbers that are no gift.
-  for (const int r : {0, 2, 20, 99}) ExpectHelp(planet, nullptr, {Int(100, r)}, planet, noBase, "", "r = " + std::to_string(r));
+  for (const int r : {0, 2, 20, 99})
+    ExpectHelp(planet, nullptr, {Int(100, r)}, planet, noBase, "", "r = " + std::to_string(r));
 }
 
 TEST(GiveNativeHelp, NewStarbase) {
@@ -328,9 +330,9 @@ TEST(GiveNativeHelp, NewStarbase) {
     int16_t Engine, Hull, Beam, Torpedo, Defense, Fighters;
   };
   const Case cases[] = {
-      {1, 1, 10, 1, 1, 10, 5},  {2, 1, 1, 1, 1, 10, 20}, {3, 1, 1, 1, 1, 100, 5}, {4, 1, 1, 1, 1, 10, 30},
-      {6, 1, 1, 1, 1, 50, 5},   {7, 1, 1, 10, 1, 10, 5}, {8, 10, 1, 1, 1, 10, 5}, {9, 1, 1, 1, 10, 10, 5},
-      {10, 1, 1, 1, 1, 10, 5},
+      {1, 1, 10, 1, 1, 10, 5}, {2, 1, 1, 1, 1, 10, 20}, {3, 1, 1, 1, 1, 100, 5},
+      {4, 1, 1, 1, 1, 10, 30}, {6, 1, 1, 1, 1, 50, 5},  {7, 1, 1, 10, 1, 10, 5},
+      {8, 10, 1, 1, 1, 10, 5}, {9, 1, 1, 1, 10, 10, 5}, {10, 1, 1, 1, 1, 10, 5},
   };
   for (const Case& c : cases) {
     PlanetRecord planet = NativePlanet(kOwner);
@@ -364,9 +366,9 @@ TEST(GiveNativeHelp, TechnologyRepairsAndDefense) {
   const Case cases[] = {
       {101, 1, 9, kHull, 3, 5, "Hull Tech Level increased."},
       {101, 2, 9, kHull, 3, 4, "Hull Tech Level increased."},
-      {101, 1, 4, kHull, 3, 4, "Hull Tech Level increased."},      // at most the government
-      {101, 1, 12, kHull, 9, 10, "Hull Tech Level increased."},    // at most 10
-      {101, 2, 5, kHull, 5, 5, ""},                                // government not above the level
+      {101, 1, 4, kHull, 3, 4, "Hull Tech Level increased."},    // at most the government
+      {101, 1, 12, kHull, 9, 10, "Hull Tech Level increased."},  // at most 10
+      {101, 2, 5, kHull, 5, 5, ""},                              // government not above the level
       {111, 8, 9, kEngine, 2, 4, "Engine Tech Level increased."},
       {111, 1, 9, kEngine, 2, 3, "Engine Tech Level increased."},
       {121, 7, 9, kBeam, 4, 6, "Beam Tech Level increased."},
@@ -430,7 +432,8 @@ TEST(GiveNativeHelp, ShipPartsFightersAndTorpedoes) {
   want.Launchers[8] = 58 + 2;
   ExpectHelp(planetOf(9), &base, {Int(200, 161), Int(9, 8)}, planetOf(9), want, parts, "launchers");
   for (const int16_t race : {2, 3, 4, 6})
-    ExpectHelp(planetOf(race), &base, {Int(200, 161)}, planetOf(race), base, "", "no parts from race " + std::to_string(race));
+    ExpectHelp(planetOf(race), &base, {Int(200, 161)}, planetOf(race), base, "",
+               "no parts from race " + std::to_string(race));
   BaseRecord full = base;
   full.Engines[2] = 32677;  // CappedSum holds it there
   ExpectHelp(planetOf(8), &full, {Int(200, 161), Int(9, 2)}, planetOf(8), full, "", "engine storage full");
@@ -688,17 +691,16 @@ TEST(NativeServices, AFaultEndsTheServiceAndIsLogged) {
     const char* Label;
     Service Which;
     int Phase;
-    bool BrokenQueue;          // MESSPNT.TMP with a negative count: QueueMessage refuses it
-    int32_t Megacredits;       // of planet 7
-    bool PlanetWritten;        // the change of planet 7 stored before the fault
+    bool BrokenQueue;     // MESSPNT.TMP with a negative count: QueueMessage refuses it
+    int32_t Megacredits;  // of planet 7
+    bool PlanetWritten;   // the change of planet 7 stored before the fault
     const char* Line;
   };
   const Case cases[] = {
       {"help, broken queue", kHelp, 1, true, 4444, true, "Error 75 in [NATIVE HELP] Planet 7 Player 3 Happyness 100"},
       {"help, funds overflow", kHelp, 1, false, 2147483000, false,
        "Error 6 in [NATIVE HELP] Planet 7 Player 3 Happyness 100"},
-      {"join, broken queue", kJoin, 3, true, 4444, true,
-       "Error 75 in [NATIVES JOIN] Planet 7 Player 3 Happyness 100"},
+      {"join, broken queue", kJoin, 3, true, 4444, true, "Error 75 in [NATIVES JOIN] Planet 7 Player 3 Happyness 100"},
       {"happy starbases, broken queue", kCheer, 1, true, 4444, true,
        "Error 75 in [HAPPY STARBASE] Planet 7 Player 3 Happyness 82"},
   };

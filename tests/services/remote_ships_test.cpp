@@ -102,7 +102,8 @@ void Quietly(RunState& run, void (*service)(RunState&, int), int step) {
 }
 
 Grant TablesOf(const TempFolder& folder, int ship) {
-  return {ship, WordAt(folder.File("REMOTE2.HST"), 2 * (ship - 1)), WordAt(folder.File("REMOTE2.HST"), 1998 + 2 * (ship - 1))};
+  return {ship, WordAt(folder.File("REMOTE2.HST"), 2 * (ship - 1)),
+          WordAt(folder.File("REMOTE2.HST"), 1998 + 2 * (ship - 1))};
 }
 
 std::string NameOf(const ShipRecord& s) { return FieldText(s.Name); }
@@ -166,7 +167,7 @@ TEST(RemoteShips, GrantedShipGoesToItsControllerAndBack) {
 TEST(RemoteShips, HandOverLapsesAndResets) {
   struct Case {
     const char* What;
-    int Owner;             // in SHIP.HST
+    int Owner;  // in SHIP.HST
     Grant Before;
     int16_t OwnersAllies;  // the mask of the owner in SHIP.HST
     const char* Name;
@@ -219,12 +220,9 @@ TEST(RemoteShips, GiveBack) {
     int OwnerAfter;
   };
   const Case cases[] = {
-      {"back to the owner", 5, {1, 3, 5}, true, 3},
-      {"owner left the game", 5, {1, 3, 5}, false, 0},
-      {"destroyed while lent", 0, {1, 3, 5}, true, 0},
-      {"nothing granted", 5, {1, 0, 0}, true, 5},
-      {"table A beyond the players", 5, {1, 12, 5}, true, 5},
-      {"already with its owner", 3, {1, 3, 5}, true, 3},
+      {"back to the owner", 5, {1, 3, 5}, true, 3},           {"owner left the game", 5, {1, 3, 5}, false, 0},
+      {"destroyed while lent", 0, {1, 3, 5}, true, 0},        {"nothing granted", 5, {1, 0, 0}, true, 5},
+      {"table A beyond the players", 5, {1, 12, 5}, true, 5}, {"already with its owner", 3, {1, 3, 5}, true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -304,8 +302,8 @@ TEST(RemoteShipsReport, FourteenLinesToAMessage) {
   };
   std::string first = ReportHeader(3), last = ReportHeader(3);
   for (int s = 1; s <= 14; ++s)
-    first += line(s < 10 ? " " + std::to_string(s) + "    " : " " + std::to_string(s) + "   ", "Ship " + std::to_string(s),
-                  "     3    5");
+    first += line(s < 10 ? " " + std::to_string(s) + "    " : " " + std::to_string(s) + "   ",
+                  "Ship " + std::to_string(s), "     3    5");
   last += line(" 15   ", "Ship 15", "     3    5");
   const std::string tens = ReportHeader(10) + line(" 120  ", "TENS SHIP         *B", "     11    10");
   const std::string elevens = ReportHeader(11) + line(" 120  ", "TENS SHIP         *B", "     11    10");
@@ -315,8 +313,8 @@ TEST(RemoteShipsReport, FourteenLinesToAMessage) {
 
   std::vector<std::pair<int, std::string>> got;
   for (const QueueEntry& m : ReadQueue(folder)) got.emplace_back(m.Recipient, m.Text);
-  const std::vector<std::pair<int, std::string>> want = {
-      {3, first}, {3, last}, {5, fivesFirst}, {5, fivesLast}, {10, tens}, {11, elevens}};
+  const std::vector<std::pair<int, std::string>> want = {{3, first},     {3, last},  {5, fivesFirst},
+                                                         {5, fivesLast}, {10, tens}, {11, elevens}};
   EXPECT_EQ(got, want);
 }
 
@@ -373,12 +371,9 @@ TEST(RemoteShipOwner, LentShipsBelongToWhoGrantedThem) {
     int Expected;
   };
   const Case cases[] = {
-      {"with its controller", 5, {1, 3, 5}, 3},
-      {"back with its owner", 3, {1, 3, 5}, 3},
-      {"taken by someone else", 4, {1, 3, 5}, 4},
-      {"not granted", 5, {1, 5, 0}, 5},
-      {"damaged table A", 5, {1, 14, 5}, 5},
-      {"empty slot", 0, {1, 3, 0}, 0},
+      {"with its controller", 5, {1, 3, 5}, 3},   {"back with its owner", 3, {1, 3, 5}, 3},
+      {"taken by someone else", 4, {1, 3, 5}, 4}, {"not granted", 5, {1, 5, 0}, 5},
+      {"damaged table A", 5, {1, 14, 5}, 5},      {"empty slot", 0, {1, 3, 0}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -14,24 +14,21 @@ std::string BuiltPack() { return std::string(OX_BINARY_DIR) + "/data/LANG.PLN"; 
 
 // Every player text the add-on asks for, by the report or command that uses it.
 const std::vector<int> kPlayerTexts = {
-    4, 5, 12,                                      // start-up screen
-    653, 661, 662, 663, 664,                       // REFIT, decommission
-    23, 122, 123, 124, 129, 132,                   // DUMP recycling
-    258,                                           // SENDMC, autodestruct
-    195, 136, 542,                                 // GIVE PLANET
-    33, 34, 36, 37,                                // DETONATE
-    114, 115, 116, 117, 118, 119, 120, 121, 125,   // beam up multiple, ship's owner
-    126, 127, 128, 130, 131, 133,                  // beam up multiple, planet's owner
-    135, 137, 138, 139, 140, 141, 142, 143, 144,   // mine laying
-    145, 146, 147, 148, 149,
-    709, 710, 711, 712, 713, 714, 715, 716, 717,   // minefield scoop and sweep
-    718, 719, 720, 721, 722, 723, 724, 725, 726,
-    727, 728, 730, 731, 732, 734, 735, 736, 737,
-    738, 740, 741,
-    362, 363, 364,                                 // building torpedoes and fighters
-    353,                                           // autodestruct
-    763, 425, 301, 196,                            // scores, starfleet, alliances
-    318, 65, 66, 319,                              // happy starbase planets
+    4,   5,   12,                                                          // start-up screen
+    653, 661, 662, 663, 664,                                               // REFIT, decommission
+    23,  122, 123, 124, 129, 132,                                          // DUMP recycling
+    258,                                                                   // SENDMC, autodestruct
+    195, 136, 542,                                                         // GIVE PLANET
+    33,  34,  36,  37,                                                     // DETONATE
+    114, 115, 116, 117, 118, 119, 120, 121, 125,                           // beam up multiple, ship's owner
+    126, 127, 128, 130, 131, 133,                                          // beam up multiple, planet's owner
+    135, 137, 138, 139, 140, 141, 142, 143, 144,                           // mine laying
+    145, 146, 147, 148, 149, 709, 710, 711, 712, 713, 714, 715, 716, 717,  // minefield scoop and sweep
+    718, 719, 720, 721, 722, 723, 724, 725, 726, 727, 728, 730, 731, 732,
+    734, 735, 736, 737, 738, 740, 741, 362, 363, 364,  // building torpedoes and fighters
+    353,                                               // autodestruct
+    763, 425, 301, 196,                                // scores, starfleet, alliances
+    318, 65,  66,  319,                                // happy starbase planets
 };
 
 TEST(LangPackTest, HoldsEveryPlayerTextTheAddOnUsesAndNoOther) {
@@ -65,8 +62,8 @@ TEST(LangPackTest, EveryLineFitsTheMessageWindow) {
 // so the texts it follows end in none.
 TEST(LangPackTest, TextsJoinTheNamesAndNumbersThatFollowThem) {
   const std::vector<int> beforeName = {5, 115, 129, 130, 136, 147, 258, 66, 709, 711};
-  const std::vector<int> beforeNumber = {12, 34, 36, 141, 143, 144, 145, 363, 653, 661, 710, 713,
-                                         716, 718, 719, 722, 726, 730, 731, 732, 734, 737};
+  const std::vector<int> beforeNumber = {12,  34,  36,  141, 143, 144, 145, 363, 653, 661, 710,
+                                         713, 716, 718, 719, 722, 726, 730, 731, 732, 734, 737};
   for (int n : beforeName) {
     const std::string text = LookUpPackText(BuiltPack(), n).Text;
     ASSERT_FALSE(text.empty()) << n;

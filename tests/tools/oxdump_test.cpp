@@ -87,10 +87,9 @@ TEST(OxdumpTest, MessagesAreShownAsThePlayersReadThemAndDamageIsNoted) {
   const auto size = [](const std::string& t) { return static_cast<int16_t>(t.size()); };
   const int32_t p2 = 1 + size(first), p3 = p2 + size(second), p4 = p3 + size(third);
   const std::string all = first + second + third + fourth;
-  WriteQueue(game, 8,
-             {{2, 1, size(first)}, {50, p2, size(second)}, {3, p3, size(third)}, {11, p4, 20}, {5, 200, 10},
-              {6, 1, -3}},
-             all);
+  WriteQueue(
+      game, 8,
+      {{2, 1, size(first)}, {50, p2, size(second)}, {3, p3, size(third)}, {11, p4, 20}, {5, 200, 10}, {6, 1, -3}}, all);
   // The folder named in upper case, as a DOS game master writes it.
   const ProgramResult r = RunProgram(Oxdump(), Quote(Upper(game.Path)));
   ASSERT_EQ(r.Status, 0) << r.Output;
@@ -150,10 +149,10 @@ TEST(OxdumpTest, AnEmptyFolderIsReportedFileByFileAndStaysEmpty) {
   TempFolder game;
   const ProgramResult r = RunProgram(Oxdump(), Quote(game.Path) + " all");
   EXPECT_EQ(r.Status, 0) << r.Output;
-  for (const char* note : {"  [PDATA.HST is not in the folder]", "  [SHIP.HST is not in the folder]",
-                           "  [BDATA.HST is not in the folder]", "  [MINES.HST is not in the folder]",
-                           "  [ORBITAX.HST is not in the folder]",
-                           "  [MESSPNT.TMP is not in the folder: no messages are queued]"})
+  for (const char* note :
+       {"  [PDATA.HST is not in the folder]", "  [SHIP.HST is not in the folder]", "  [BDATA.HST is not in the folder]",
+        "  [MINES.HST is not in the folder]", "  [ORBITAX.HST is not in the folder]",
+        "  [MESSPNT.TMP is not in the folder: no messages are queued]"})
     EXPECT_TRUE(HasLine(r.Output, note)) << note << "\n" << r.Output;
   EXPECT_TRUE(std::filesystem::is_empty(game.Path));
 }
@@ -201,7 +200,9 @@ TEST(OxdumpTest, RecordsShowOnlyOccupiedSlotsWithTheirFields) {
   ShipRecord s;
   s.ShipId = 12;
   s.Owner = 4;
-  SetFieldText(s.Name, "Star\x1B" "Hopper");
+  SetFieldText(s.Name,
+               "Star\x1B"
+               "Hopper");
   s.X = 1500;
   s.Y = 1600;
   s.Mission = 25;

@@ -97,7 +97,7 @@ TEST(OxplnTest, APackOfAnotherLayoutDecompilesToTheSameTextsWithANote) {
   // Texts laid out in descending number, and a damaged entry the add-on cannot use.
   std::vector<uint8_t> pack = BuildPack({{20, "twenty"}, {10, "ten"}});
   const size_t damaged = 6 * 30 + 93;
-  pack[damaged] = 0x70;      // position 6000 + 0x70
+  pack[damaged] = 0x70;  // position 6000 + 0x70
   pack[damaged + 1] = 0x17;
   pack[damaged + 4] = 0x58;  // length 600
   pack[damaged + 5] = 0x02;
@@ -147,7 +147,8 @@ TEST(OxplnTest, SourceFaultsNameFileAndLineAndWriteNoPack) {
       {"no string", "1\n", ":1: error: a quoted string \"...\" is expected (\"\" for the empty text)"},
       {"junk after string", "1 \"a\" b\n",
        ":1: error: after a quoted string only another string or a ; comment may follow"},
-      {"continuation first", "  \"orphan\"\n1 \"a\"\n", ":1: error: a continuation line needs a numbered text above it"},
+      {"continuation first", "  \"orphan\"\n1 \"a\"\n",
+       ":1: error: a continuation line needs a numbered text above it"},
   };
   for (const SourceFault& f : faults) {
     SCOPED_TRACE(f.Name);

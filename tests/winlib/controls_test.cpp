@@ -28,7 +28,7 @@ TEST(PushButton, RaisedEdges) {
   EXPECT_EQ(PixelAt(s, 200, 121), kHighlight);  // the left line runs to y + h
   EXPECT_EQ(PixelAt(s, 290, 110), kShadow);
   EXPECT_EQ(PixelAt(s, 250, 121), kShadow);
-  EXPECT_EQ(PixelAt(s, 291, 110), kDark);       // just outside
+  EXPECT_EQ(PixelAt(s, 291, 110), kDark);  // just outside
   EXPECT_EQ(PixelAt(s, 250, 122), kDark);
   EXPECT_EQ(PixelAt(s, 291, 122), kDark);
   EXPECT_EQ(PixelAt(s, 250, 110), kButtonFace);
@@ -70,11 +70,11 @@ TEST(CheckBox, UncheckedAndChecked) {
   Surface s;
   Ui ui = TestUi(s);
   DrawCheckBox(ui, 40, 200, "Give", kUnchecked);
-  EXPECT_EQ(PixelAt(s, 7 + 40, 209), kFace);     // inside
-  EXPECT_EQ(PixelAt(s, 40, 202), kShadow);       // top-left outer corner
-  EXPECT_EQ(PixelAt(s, 40, 217), kShadow);       // the left line reaches y + 17
+  EXPECT_EQ(PixelAt(s, 7 + 40, 209), kFace);  // inside
+  EXPECT_EQ(PixelAt(s, 40, 202), kShadow);    // top-left outer corner
+  EXPECT_EQ(PixelAt(s, 40, 217), kShadow);    // the left line reaches y + 17
   EXPECT_EQ(PixelAt(s, 41, 203), kDark);
-  EXPECT_EQ(PixelAt(s, 53, 215), kHighlight);    // inner box, bottom-right
+  EXPECT_EQ(PixelAt(s, 53, 215), kHighlight);  // inner box, bottom-right
   EXPECT_EQ(PixelAt(s, 54, 216), kFace);
   EXPECT_TRUE(PixelsOf(s, kButtonText).empty());
   Surface label;
@@ -215,8 +215,8 @@ TEST(Panels, PlainBoxesAndRoundedOutline) {
   Surface r;
   Ui ur = TestUi(r);
   DrawPanel(ur, kRoundedOutline, 100, 100, 50, 20, "", 6);
-  EXPECT_EQ(PixelAt(r, 125, 96), 6);   // top line 4 above
-  EXPECT_EQ(PixelAt(r, 96, 110), 6);   // left line 4 left
+  EXPECT_EQ(PixelAt(r, 125, 96), 6);  // top line 4 above
+  EXPECT_EQ(PixelAt(r, 96, 110), 6);  // left line 4 left
   EXPECT_EQ(PixelAt(r, 154, 110), 6);
   EXPECT_EQ(PixelAt(r, 125, 124), 6);
   EXPECT_EQ(PixelAt(r, 97, 97), 6);    // the top-left arc's (-3, -3)
@@ -283,10 +283,10 @@ TEST(Controls, VerticalScrollBarThumb) {
   Ui ui = TestUi(s);
   // w 16, h 100: T = 68, S = 4: L = round(64 / 4) = 16; position 1: o = 0.
   DrawControl(ui, kVerticalScrollBar, 100, 100, 16, 100, "4", 1);
-  EXPECT_EQ(PixelAt(s, 118, 150), kDark);           // line at x + w + 2
-  EXPECT_EQ(PixelAt(s, 101, 100), kHighlight);      // the up button's corner
-  EXPECT_EQ(PixelAt(s, 101, 119), kHighlight);      // the thumb at y + w + 0 + 3
-  EXPECT_EQ(PixelAt(s, 117, 136), kDark);           // its dark bottom at y + 19 + L + 1
+  EXPECT_EQ(PixelAt(s, 118, 150), kDark);       // line at x + w + 2
+  EXPECT_EQ(PixelAt(s, 101, 100), kHighlight);  // the up button's corner
+  EXPECT_EQ(PixelAt(s, 101, 119), kHighlight);  // the thumb at y + w + 0 + 3
+  EXPECT_EQ(PixelAt(s, 117, 136), kDark);       // its dark bottom at y + 19 + L + 1
   // Position 100: o = round(48 * 99 / 99) = 48: the thumb at y + 16 + 48 + 3 = 167.
   Surface e;
   Ui ue = TestUi(e);

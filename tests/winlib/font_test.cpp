@@ -12,8 +12,8 @@ namespace ox {
 namespace {
 
 using test::Differences;
-using test::PixelsOf;
 using test::PixelSet;
+using test::PixelsOf;
 
 // The Part's table of advances, row by row.
 const std::map<int, std::string>& AdvanceTable() {
@@ -131,7 +131,7 @@ TEST(TextWidth, CasesOfThePart) {
   EXPECT_EQ(TextWidth("il", true), 6);     // (1 + 2) + (1 + 2)
   EXPECT_EQ(TextWidth("", false), 0);
   EXPECT_EQ(TextWidth("", true), 0);
-  EXPECT_EQ(TextWidth("+*", false), 2);    // no glyphs: one spacing each
+  EXPECT_EQ(TextWidth("+*", false), 2);  // no glyphs: one spacing each
   EXPECT_EQ(TextWidth("+*", true), 4);
   EXPECT_EQ(TextWidth("&", true), 0);
   EXPECT_EQ(TextWidth("\xF5", false), 1);  // the kerning step

@@ -75,8 +75,10 @@ Surface Expected(const std::string& visible, bool selected, int w = 100, int h =
   Ui ui = TestUi(s);
   DrawSunkenPanel(ui, 190, 105, w, h, "");
   FillBox(s, 192, 107, 190 + w - 3, 105 + h - 2, kHighlight);
-  if (selected) DrawText(s, visible, 193, 105, kSelectionText, false, false, kSelectionBack, 0);
-  else DrawText(s, visible, 193, 105, kText, false, true, 0, 0);
+  if (selected)
+    DrawText(s, visible, 193, 105, kSelectionText, false, false, kSelectionBack, 0);
+  else
+    DrawText(s, visible, 193, 105, kText, false, true, 0, 0);
   return s;
 }
 

@@ -30,11 +30,11 @@ TEST(Window, FrameEdges) {
   Ui ui = TestUi(s);
   DrawWindow(ui, "", 20, 20, 600, 445, kWindowFrame, true, 0);
   EXPECT_EQ(PixelAt(s, 300, 200), kFace);
-  EXPECT_EQ(PixelAt(s, 20, 20), kFace);            // the outer top-left stays face
+  EXPECT_EQ(PixelAt(s, 20, 20), kFace);  // the outer top-left stays face
   EXPECT_EQ(PixelAt(s, 21, 21), kHighlight);
-  EXPECT_EQ(PixelAt(s, 618, 21), kHighlight);     // to x + w - 2
-  EXPECT_EQ(PixelAt(s, 619, 21), kShadow);        // x + w - 1
-  EXPECT_EQ(PixelAt(s, 21, 464), kShadow);        // y + h - 1
+  EXPECT_EQ(PixelAt(s, 618, 21), kHighlight);  // to x + w - 2
+  EXPECT_EQ(PixelAt(s, 619, 21), kShadow);     // x + w - 1
+  EXPECT_EQ(PixelAt(s, 21, 464), kShadow);     // y + h - 1
   EXPECT_EQ(PixelAt(s, 620, 20), kDark);
   EXPECT_EQ(PixelAt(s, 20, 465), kDark);
   EXPECT_EQ(PixelAt(s, 621, 20), 0);
@@ -95,7 +95,10 @@ TEST(Window, TitleIsBoldWideAndTwoPixelsIn) {
 TEST(Window, LeadingCloseMarkBecomesACloseButton) {
   Surface with, without;
   Ui a = TestUi(with), b = TestUi(without);
-  DrawWindow(a, "\xCF" "About", 100, 100, 300, 200, kWindowFrameAndTitleBar, true, 0);
+  DrawWindow(a,
+             "\xCF"
+             "About",
+             100, 100, 300, 200, kWindowFrameAndTitleBar, true, 0);
   DrawWindow(b, "About", 100, 100, 300, 200, kWindowFrameAndTitleBar, true, 0);
   // The button at (x + w - 19, y + 5), 14 x 14, raised, with the 0xCF glyph.
   EXPECT_EQ(PixelAt(with, 381, 105), kHighlight);
@@ -130,8 +133,8 @@ std::string WriteTestIcons() {
   put(1, 7, 7, 0);
   for (int r = 0; r < 32; ++r) put(2, 2, r, 9);
   const std::string path = TempFile("ICONS.DAT");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -161,11 +164,11 @@ TEST(Icons, EmbossedMapsTheColours) {
   Ui ui = TestUi(s);
   SetIconFile(ui, WriteTestIcons());
   DrawIconEmbossed(ui, 1, 50, 60, 32);
-  EXPECT_EQ(PixelAt(s, 51, 61), kShadow);     // 12: any other colour
-  EXPECT_EQ(PixelAt(s, 71, 64), kShadow);     // 4
-  EXPECT_EQ(PixelAt(s, 56, 68), kHighlight);  // 14
-  EXPECT_EQ(PixelAt(s, 57, 68), kButtonFace); // 15
-  EXPECT_EQ(PixelAt(s, 58, 68), kHighlight);  // 0
+  EXPECT_EQ(PixelAt(s, 51, 61), kShadow);      // 12: any other colour
+  EXPECT_EQ(PixelAt(s, 71, 64), kShadow);      // 4
+  EXPECT_EQ(PixelAt(s, 56, 68), kHighlight);   // 14
+  EXPECT_EQ(PixelAt(s, 57, 68), kButtonFace);  // 15
+  EXPECT_EQ(PixelAt(s, 58, 68), kHighlight);   // 0
   EXPECT_EQ(PixelAt(s, 50, 60), 3);
 }
 

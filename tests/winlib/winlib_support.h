@@ -18,9 +18,9 @@ namespace ox::test {
 // selection text 5, disabled text 6, button face 8, shadow edge 13, highlight edge 15,
 // button text 3, active gradient 14, inactive gradient off.
 constexpr std::array<int, 16> kTestScheme = {9, 10, 11, 12, 7, 1, 2, 4, 5, 6, 8, 13, 15, 3, 14, -1};
-constexpr int kActiveBar = 9, kInactiveBar = 10, kActiveTitle = 11, kFace = 7, kText = 1,
-              kDark = 2, kSelectionBack = 4, kSelectionText = 5, kDisabled = 6,
-              kButtonFace = 8, kShadow = 13, kHighlight = 15, kButtonText = 3, kGradient = 14;
+constexpr int kActiveBar = 9, kInactiveBar = 10, kActiveTitle = 11, kFace = 7, kText = 1, kDark = 2, kSelectionBack = 4,
+              kSelectionText = 5, kDisabled = 6, kButtonFace = 8, kShadow = 13, kHighlight = 15, kButtonText = 3,
+              kGradient = 14;
 
 inline Ui TestUi(Surface& s) {
   Ui ui = UiFor(s);

@@ -30,24 +30,21 @@ std::string Folder(const std::string& folder) {
   return f;
 }
 
-void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  ReplaceWholeFile(path, bytes);
-}
+void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) { ReplaceWholeFile(path, bytes); }
 
-constexpr const char* kRaceLong[11] = {
-    "The Solar Federation", "The Lizard Alliance", "The Empire of the Birds",
-    "The Fascist Empire", "The Privateer Bands", "The Cyborg", "The Crystal Confederation",
-    "The Evil Empire", "The Robotic Imperium", "The Rebel Confederation",
-    "The Missing Colonies of Man"};
-constexpr const char* kRaceShort[11] = {"The Feds", "The Lizards", "The Bird Men", "The Fascists",
-                                        "The Privateers", "The Cyborg", "The Crystalline",
-                                        "The Evil Empire", "The Robots", "The Rebels",
-                                        "The Colonies"};
-constexpr const char* kRaceAdjective[11] = {"Fed", "Lizard", "Bird Man", "Fascist", "Privateer",
-                                            "Cyborg", "Crystalline", "Empire", "Robotic",
-                                            "Rebel", "Colonial"};
+constexpr const char* kRaceLong[11] = {"The Solar Federation",       "The Lizard Alliance",
+                                       "The Empire of the Birds",    "The Fascist Empire",
+                                       "The Privateer Bands",        "The Cyborg",
+                                       "The Crystal Confederation",  "The Evil Empire",
+                                       "The Robotic Imperium",       "The Rebel Confederation",
+                                       "The Missing Colonies of Man"};
+constexpr const char* kRaceShort[11] = {"The Feds",       "The Lizards", "The Bird Men",    "The Fascists",
+                                        "The Privateers", "The Cyborg",  "The Crystalline", "The Evil Empire",
+                                        "The Robots",     "The Rebels",  "The Colonies"};
+constexpr const char* kRaceAdjective[11] = {"Fed",         "Lizard", "Bird Man", "Fascist", "Privateer", "Cyborg",
+                                            "Crystalline", "Empire", "Robotic",  "Rebel",   "Colonial"};
 constexpr const char* kSyllables[16] = {"Ar", "Bel", "Cor", "Dra", "Eph", "Fal", "Gor", "Hel",
-                                        "Ix", "Jun", "Kal", "Lor", "Mar", "Nex", "Or", "Pra"};
+                                        "Ix", "Jun", "Kal", "Lor", "Mar", "Nex", "Or",  "Pra"};
 
 std::string PlanetNameOf(int n) {
   std::string s = std::string(kSyllables[n % 16]) + kSyllables[(n / 16) % 16];
@@ -150,7 +147,8 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
   std::vector<uint8_t> truehull(11 * kTrueHullRowSize);
   for (int p = 1; p <= 11; ++p) {
     TrueHullRow row;
-    for (int s = 1; s <= 20; ++s) row.HullType[s - 1] = static_cast<int16_t>(s <= 12 ? ((p - 1) * 9 + s - 1) % 105 + 1 : 0);
+    for (int s = 1; s <= 20; ++s)
+      row.HullType[s - 1] = static_cast<int16_t>(s <= 12 ? ((p - 1) * 9 + s - 1) % 105 + 1 : 0);
     EncodeTrueHull(row, truehull.data() + (p - 1) * kTrueHullRowSize);
   }
   WriteWhole(dir + "TRUEHULL.DAT", truehull);
@@ -259,17 +257,17 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
   {
     std::vector<uint8_t> hc(340, 0);
     for (int off = 0; off < 340; off += 2) PutWord(hc.data() + off, 1);
-    PutWord(hc.data() + 0, 75);    // recycle rate, percent
+    PutWord(hc.data() + 0, 75);  // recycle rate, percent
     PutWord(hc.data() + 4, game.MinefieldsAllowed ? 1 : 0);
-    PutWord(hc.data() + 198, 5);   // happiness bonus per ship
-    PutWord(hc.data() + 156, 200); // long scan range
-    PutWord(hc.data() + 168, 150); // largest minefield radius
-    PutWord(hc.data() + 182, 200); // minefield scan range
-    PutWord(hc.data() + 190, 20);  // mines swept per fighter
-    PutWord(hc.data() + 194, 4);   // mines swept per beam
-    PutWord(hc.data() + 196, 3);   // web mines swept per beam
-    PutWord(hc.data() + 206, 5);   // sweep range
-    PutWord(hc.data() + 208, 3);   // web mine sweep range
+    PutWord(hc.data() + 198, 5);    // happiness bonus per ship
+    PutWord(hc.data() + 156, 200);  // long scan range
+    PutWord(hc.data() + 168, 150);  // largest minefield radius
+    PutWord(hc.data() + 182, 200);  // minefield scan range
+    PutWord(hc.data() + 190, 20);   // mines swept per fighter
+    PutWord(hc.data() + 194, 4);    // mines swept per beam
+    PutWord(hc.data() + 196, 3);    // web mines swept per beam
+    PutWord(hc.data() + 206, 5);    // sweep range
+    PutWord(hc.data() + 208, 3);    // web mine sweep range
     WriteWhole(dir + "HCONFIG.HST", hc);
   }
 
@@ -339,7 +337,8 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
   }
   // Starbases on the first planets of each player.
   int bases = 0;
-  for (int n = 1; n <= std::min(owned, planets) && bases < game.BasesPerPlayer * static_cast<int>(players.size()); ++n) {
+  for (int n = 1; n <= std::min(owned, planets) && bases < game.BasesPerPlayer * static_cast<int>(players.size());
+       ++n) {
     BaseRecord b;
     b.BaseId = static_cast<int16_t>(n);
     b.Owner = static_cast<int16_t>(ownerOf(n - 1));
@@ -450,11 +449,11 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     const int p = players[i];
     const int other = players[(i + 1) % players.size()];
     if (game.PlayerMessages)
-      queue.push_back({static_cast<int16_t>(other), PlayerMessageText(p, other, {"Greetings, neighbour.", "Shall we talk about the border?"})});
+      queue.push_back({static_cast<int16_t>(other),
+                       PlayerMessageText(p, other, {"Greetings, neighbour.", "Shall we talk about the border?"})});
     if (game.CommandMessages) {
       // Orders to the add-on: a message to one's own race, one order a line.
-      const std::vector<std::string> orders = {"RACENAME GET", "CONFIG",
-                                               "EXTERN SCAN SECTOR " + std::to_string(p),
+      const std::vector<std::string> orders = {"RACENAME GET", "CONFIG", "EXTERN SCAN SECTOR " + std::to_string(p),
                                                "ALLIES ADD " + std::to_string(other), "FROBNICATE 12"};
       queue.push_back({static_cast<int16_t>(p), PlayerMessageText(p, p, orders)});
       // A message relayed by the add-on: the command line goes, the rest is the text.

@@ -11,18 +11,18 @@ namespace ox {
 
 struct GameSpec {
   uint64_t Seed = 1;
-  int Planets = 500;       // planets 1..Planets exist (positions, names); the rest are zero
-  int Ships = 300;         // occupied ship slots
-  int ShipSlots = 500;     // 500, or 999 under HOST999
-  int Minefields = 60;     // occupied minefield slots
+  int Planets = 500;    // planets 1..Planets exist (positions, names); the rest are zero
+  int Ships = 300;      // occupied ship slots
+  int ShipSlots = 500;  // 500, or 999 under HOST999
+  int Minefields = 60;  // occupied minefield slots
   int BasesPerPlayer = 2;
   std::vector<int> ActivePlayers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  int HostKind = 1;        // 1 HOST, 2 HOST.SRACE, 3 HOST999, 10 PHOST
+  int HostKind = 1;  // 1 HOST, 2 HOST.SRACE, 3 HOST999, 10 PHOST
   std::string HostVersion = "3.22.020";
   int Turn = 12;
-  bool CommandMessages = true;   // a command message of each active player
-  bool PlayerMessages = true;    // ordinary messages between players
-  bool MinefieldsAllowed = true; // the host configuration's minefield switch
+  bool CommandMessages = true;    // a command message of each active player
+  bool PlayerMessages = true;     // ordinary messages between players
+  bool MinefieldsAllowed = true;  // the host configuration's minefield switch
 };
 
 // Writes every file of the game into folder (created when missing).
