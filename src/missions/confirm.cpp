@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "formats/numbers.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/keys.h"
 
 namespace ox {
@@ -117,8 +118,9 @@ std::string ConfirmDescription(RunState& run, int kind, int player, int id, int 
 
 bool ConfirmAction(RunState& run, int kind, int player, int id, int value, int extra1, int extra2,
                    const std::string& name) {
-  // 1. Not in step-by-step mode: carry everything out.
+  // 1. Not in step-by-step mode: carry everything out. A run that is stopping asks no more.
   if (!run.StepMode) return true;
+  if (StopSignal() != 0) return false;
   // 2, 3. The description line; an unknown kind is not asked about.
   const std::string line = ConfirmDescription(run, kind, player, id, value, extra1, extra2, name);
   if (line.empty()) return false;
