@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
                   ox::kProgramVersion, ox::kBannerText);
       return ox::kExitClean;
     }
-    if (a == "--help") {
+    if (a == "--help" || a == "-h") {
       tail = "--help";
       folders.clear();
       break;
     }
-    // Options are the DOS switches, --help and --version; a path never starts with "-".
+    // Options are the DOS switches, --help (-h) and --version; a path never starts with "-".
     if (!a.empty() && a[0] == '-') return BadUsage("unknown option '" + a + "'");
     if (!IsSwitch(a)) folders.push_back(a);
     if (i > 1) tail += ' ';
