@@ -2,15 +2,26 @@
 #   make demo   builds the add-on and runs a whole turn on a generated sample game
 #   make test   builds everything and runs every test
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
-BUILD ?= build
-JOBS  ?= $(shell nproc)
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, LANG.PLN, man pages, guides
+# Each installs the Debian packages it needs first: make, make demo and make install only
+# what building and running need; make test and make fuzz what they need on top.
+BUILD  ?= build
+JOBS   ?= $(shell nproc)
+PREFIX ?= /usr/local
+PROGRAMS := orbitax oxconfig mkgame oxdump oxpln gallery langpack
 
-.PHONY: all setup configure build test demo clean fuzz
+.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz
 
 all: build
 
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh build
+
+setup-test:
+	@bash scripts/setup.sh test
+
+setup-fuzz:
+	@bash scripts/setup.sh fuzz
 
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
@@ -18,11 +29,20 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-test: build
+programs: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target $(PROGRAMS)
+
+test: setup-test build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
-demo: build
+# The demo shows the turn; the build's output goes to $(BUILD).build.log (shown if it fails).
+demo: configure
+	@echo "Building the programs (output in $(BUILD).build.log)..."
+	@cmake --build $(BUILD) -j$(JOBS) --target $(PROGRAMS) > $(BUILD).build.log 2>&1 || (cat $(BUILD).build.log; exit 1)
 	@bash scripts/demo.sh $(BUILD)
+
+install: programs
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/
@@ -32,7 +52,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_HARNESSES := command_scan message_queue host_log language_pack config
 
-fuzz: setup
+fuzz: setup-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addsuffix _fuzz,$(FUZZ_HARNESSES))
 	@for h in $(FUZZ_HARNESSES); do \
@@ -48,4 +68,4 @@ fuzz: setup
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log demo
+	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD).build.log demo

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "lib/tool_command_line.h"
 #include "platform/binfile.h"
 #include "platform/display.h"
 #include "platform/png_writer.h"
@@ -68,10 +69,15 @@ void DrawGlyphSet(Ui& ui, int x, int y, int perLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery OUT.png\n");
-    return 2;
-  }
+  constexpr const char* kUsage =
+      "usage: gallery OUT.png\n"
+      "       gallery --help | --version\n"
+      "Draws every control of the window library and the whole glyph set of its stroke\n"
+      "font into one 640x480 PNG picture, written under exactly the name given.\n"
+      "Exit status: 0 done, 1 the picture could not be written, 2 bad usage.\n";
+  if (AnswerHelpOrVersion(argc, argv, "gallery", kUsage)) return kToolDone;
+  if (argc != 2) return ToolUsageError("gallery", argc < 2 ? "OUT.png is missing" : "one picture at a time", kUsage);
+  if (argv[1][0] == '-') return ToolUsageError("gallery", std::string("unknown option ") + argv[1], kUsage);
   Surface s;
   SetEditorPalette(s, false);  // the Config Pad's own palette
   Ui ui = UiFor(s);

@@ -17,6 +17,7 @@
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
+#include "lib/tool_command_line.h"
 #include "platform/paths.h"
 
 namespace ox {
@@ -466,17 +467,18 @@ void DumpMessages(RunState& run) {
 
 constexpr const char* kWhats[] = {"planets", "ships", "bases", "minefields", "config", "messages"};
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: oxdump FOLDER [what...]\n"
-               "  what: planets ships bases minefields config messages all (default: messages)\n");
-}
+constexpr const char* kUsage =
+    "usage: oxdump FOLDER [WHAT...]\n"
+    "       oxdump --help | --version\n"
+    "Prints the files of a game folder in readable form; changes nothing.\n"
+    "  WHAT: planets ships bases minefields config messages all (default: messages)\n"
+    "  messages: the host's queue (MESSPNT.TMP, MESS.TMP) decoded message by message\n"
+    "Exit status: 0 done, 1 the folder or a file could not be read, 2 bad usage.\n";
 
 int Run(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') {
-    Usage();
-    return 1;
-  }
+  if (AnswerHelpOrVersion(argc, argv, "oxdump", kUsage)) return kToolDone;
+  if (argc < 2) return ToolUsageError("oxdump", "FOLDER is missing", kUsage);
+  if (argv[1][0] == '-') return ToolUsageError("oxdump", std::string("unknown option ") + argv[1], kUsage);
   std::string folder = argv[1];
   if (!IsFolder(folder)) {
     std::fprintf(stderr, "oxdump: %s: no such folder\n", folder.c_str());
@@ -488,9 +490,7 @@ int Run(int argc, char** argv) {
     const std::string what = argv[i];
     const bool known = what == "all" || std::find(std::begin(kWhats), std::end(kWhats), what) != std::end(kWhats);
     if (!known) {
-      std::fprintf(stderr, "oxdump: unknown what: %s\n", what.c_str());
-      Usage();
-      return 1;
+      return ToolUsageError("oxdump", "unknown what: " + what, kUsage);
     }
     if (what == "all")
       wanted.insert(wanted.end(), std::begin(kWhats), std::end(kWhats));

@@ -214,6 +214,8 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
 
 }  // namespace
 
+std::span<const CommandKeyword> CommandKeywords() { return kCommands; }
+
 const CommandKeyword* FindCommand(std::string_view keyword) {
   for (const CommandKeyword& c : kCommands)
     if (c.Keyword == keyword) return &c;

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ struct CommandKeyword {
   bool NeedsHostMinefields;      // the host configuration must allow minefields too
 };
 
+// Every keyword the processor knows, aliases included, in the order they are tested.
+std::span<const CommandKeyword> CommandKeywords();
 // The entry of an upper-case keyword, or nullptr when the processor does not know it.
 const CommandKeyword* FindCommand(std::string_view keyword);
 // The command's switches allow it in this run.

@@ -204,9 +204,13 @@ void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c,
     QueueMessage(run, player, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + text);
     return;
   }
-  AppendTextLine(GamePath(run, "ORBIXERR.LOG"),
-                 ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text));
+  const std::string line =
+      ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text);
+  AppendTextLine(GamePath(run, "ORBIXERR.LOG"), line);
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
+  // The screen and HOST.LOG get the line with what the fault says about its cause.
+  const std::string cause = CauseOfFaultInHand(faultCode);
+  LogDiagnostic(run, cause.empty() ? line : line + " (" + cause + ")");
 }
 
 }  // namespace ox
