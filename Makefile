@@ -2,10 +2,13 @@
 #   make demo   builds the add-on and runs a whole turn on a generated sample game
 #   make test   builds everything and runs every test
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
+#   make release-check   builds everything as a packager does (Release, -O3), warnings as errors
+# The project's own builds treat warnings as errors (OX_WERROR); a plain CMake build does not.
 BUILD ?= build
+RELEASE_BUILD ?= build-release
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup configure build test demo clean fuzz
+.PHONY: all setup configure build test demo clean fuzz release-check
 
 all: build
 
@@ -13,7 +16,7 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX_WERROR=ON > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -24,6 +27,10 @@ test: build
 demo: build
 	@bash scripts/demo.sh $(BUILD)
 
+release-check: setup
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DOX_WERROR=ON > $(RELEASE_BUILD).configure.log 2>&1 || (cat $(RELEASE_BUILD).configure.log; exit 1)
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
+
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/
 # and stops the target. FUZZ_FLAGS adds libFuzzer options (say -jobs=8 -workers=8).
@@ -33,7 +40,7 @@ FUZZ_FLAGS ?=
 FUZZ_HARNESSES := command_scan message_queue host_log language_pack config
 
 fuzz: setup
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON -DOX_WERROR=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addsuffix _fuzz,$(FUZZ_HARNESSES))
 	@for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$h $(FUZZ_BUILD)/findings/$$h; \
@@ -48,4 +55,4 @@ fuzz: setup
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log demo
+	rm -rf $(BUILD) $(BUILD).configure.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log demo
