@@ -216,8 +216,8 @@ TEST(BuildAmmunitionTest, TheReports) {
     const char* Built;
   };
   const Case cases[] = {
-      {TorpedoShip(3), 1, 0, {}, 0, "We have built 33\r\ntorpedoes."},
-      {TorpedoShip(3), 1, 0, {}, 7, "We have built 7\r\ntorpedoes."},
+      {TorpedoShip(3), 1, 0, {}, 0, "We have built\r\n33\r\ntorpedoes."},
+      {TorpedoShip(3), 1, 0, {}, 7, "We have built\r\n7\r\ntorpedoes."},
       {Carrier(9, "abc"), 0, 1, kHostFighterCost, 0, "We have built 3\r\nfighters."},
   };
   for (const Case& c : cases) {

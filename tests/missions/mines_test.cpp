@@ -189,7 +189,7 @@ TEST(ScoopAndSweepTest, ScoopOwnField) {
     EXPECT_EQ(reports[0], std::string("(-m0001)<<< Minefield Report >>>\r\n\r\nFrom: Scoop               \r\n"
                                       "Our minefield at ( 500 , 510 )\r\nIt holds 3000 units.\r\nMinefield ID# 1\r\n"
                                       "We are inside it.\r\nWe have scooped") +
-                              c.Scooped + " mine units.\r\nWe have built " + std::to_string(c.Torpedoes - 20) +
+                              c.Scooped + " mine units.\r\nWe have built\r\n " + std::to_string(c.Torpedoes - 20) +
                               " torpedoes.");
   }
 }
