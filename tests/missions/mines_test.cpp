@@ -62,7 +62,9 @@ TEST(LayMinefieldTest, Cases) {
       {"N makes a new field", Layer(2, "Nab", 5, 4), 0, 0, 0, own2, 2, 100, 0, 2, 0, true},
       {"named field of another owner", Layer(2, "abc", 5, 4), 0, 21, 0, foreign, 0, 0, 0, 0, 4, false},
       {"mines of race 4", Layer(2, "abc", 5, 4), 0, 4, 0, none, 1, 100, 0, 4, 0, true},
-      {"a negative count lays all", Layer(2, "abc", 5, 4), -7, 0, 0, none, 1, 100, 0, 2, 0, true},
+      {"a negative count lays nothing", Layer(2, "abc", 5, 12), -5, 0, 0, none, 0, 0, 0, 0, 12, false},
+      {"a negative count under MDH lays nothing", Layer(2, "MDH", 5, 12), -7, 0, 0, none, 0, 0, 0, 0, 12, false},
+      {"a negative count under MD0 lays nothing", Layer(2, "MD0", 5, 12), -1, 0, 0, own2, 0, 0, 0, 0, 12, false},
       {"no launchers",
        [] {
          ShipRecord s = Layer(2, "abc", 5, 4);
