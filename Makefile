@@ -3,14 +3,17 @@
 #   make test   builds everything and runs every test
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, LANG.PLN, man pages, guides
+#   make release-check   builds everything as a packager does (Release, -O3), warnings as errors
 # Each installs the Debian packages it needs first: make, make demo and make install only
 # what building and running need; make test and make fuzz what they need on top.
+# The project's own builds treat warnings as errors (OX_WERROR); a plain CMake build does not.
 BUILD  ?= build
+RELEASE_BUILD ?= build-release
 JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS := orbitax oxconfig mkgame oxdump oxpln gallery langpack
 
-.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz
+.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check
 
 all: build
 
@@ -24,7 +27,7 @@ setup-fuzz:
 	@bash scripts/setup.sh fuzz
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX_WERROR=ON > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -44,6 +47,10 @@ demo: configure
 install: programs
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
+release-check: setup-test
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DOX_WERROR=ON > $(RELEASE_BUILD).configure.log 2>&1 || (cat $(RELEASE_BUILD).configure.log; exit 1)
+	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
+
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/
 # and stops the target. FUZZ_FLAGS adds libFuzzer options (say -jobs=8 -workers=8).
@@ -53,7 +60,7 @@ FUZZ_FLAGS ?=
 FUZZ_HARNESSES := command_scan message_queue host_log language_pack config
 
 fuzz: setup-fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON -DOX_WERROR=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addsuffix _fuzz,$(FUZZ_HARNESSES))
 	@for h in $(FUZZ_HARNESSES); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$h $(FUZZ_BUILD)/findings/$$h; \
@@ -68,4 +75,4 @@ fuzz: setup-fuzz
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD).build.log demo
+	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD).build.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log demo

@@ -62,7 +62,7 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
   const int s = static_cast<int>(ship);
   const std::string remotePath = GamePath(run, "REMOTE2.HST");
   // A ship lent to another race still belongs to the race that lent it: in phase 1 the
-  // controller holds it until the ships go back, and must not grant or drop it.
+  // controller holds it until the ships go back, and must not grant it to anyone.
   const bool ownsShip = RemoteShipOwner(run, s) == player;
 
   if (sub == "ALLOW" || sub == "A") {
@@ -77,8 +77,8 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
     // 3. The race that granted control takes it back, whoever owns the ship now.
     if (ReadFileWord(remotePath, GrantedByOffset(s)) == player) WriteFileWord(remotePath, ControlledByOffset(s), 0);
   } else if (sub == "DROP" || sub == "D") {
-    // 4. The owner ends the control.
-    if (ownsShip) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+    // 4. The owner ends the control, or the controller hands the ship back.
+    if (ownsShip || RemoteController(run, s) == player) WriteFileWord(remotePath, ControlledByOffset(s), 0);
   } else {
     // 5.
     ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);

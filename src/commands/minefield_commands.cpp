@@ -133,8 +133,9 @@ void DetonateCommand(RunState& run, const std::string& /*keyword*/, std::string&
 
 void BaseMineCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
   const Arguments args = SplitArguments(argumentText, kBaseMineTokens);
-  // The planet 1..500, a second number below 30001 (a negative one means what 0 means
-  // to every routine), a third 1..500; a missing or failing number is 0.
+  // The planet 1..500, a second number below 30001 (a negative count lays nothing; the
+  // scoop takes it as 0, and the sweep as any race), a third 1..500; a missing or
+  // failing number is 0.
   const int planet = TokenIn(args, 1, 1, 500);
   const int second = TokenIn(args, 2, INT_MIN, 30000);
   const int third = TokenIn(args, 3, 1, 500);
@@ -143,10 +144,10 @@ void BaseMineCommand(RunState& run, const std::string& keyword, std::string& arg
     return;
   if (keyword == "BASELAY") LayMinefield(run, planet, second, third, 0, true);
   if (keyword == "BASELAYWEB") LayMinefield(run, planet, second, third, 1, true);
-  // Laying into a field needs the field: without one (or with a number past 500) the
-  // command lays nothing, as it does into a field the base is not in.
-  if (keyword == "BASELAYIN" && third > 0) LayMinefield(run, planet, second, third + kNamedFieldBase, 0, true);
-  if (keyword == "BASELAYWEBIN" && third > 0) LayMinefield(run, planet, second, third + kNamedFieldBase, 1, true);
+  // Into field t. Without a field number (missing, 0 or past 500) t + 20 names no field,
+  // and the mines go where BASELAY and BASELAYWEB put them.
+  if (keyword == "BASELAYIN") LayMinefield(run, planet, second, third + kNamedFieldBase, 0, true);
+  if (keyword == "BASELAYWEBIN") LayMinefield(run, planet, second, third + kNamedFieldBase, 1, true);
   if (keyword == "BASESCOOP") ScoopAndSweep(run, planet, second, third, 0, true);
   if (keyword == "BASESWEEP") ScoopAndSweep(run, planet, second, third, 1, true);
 }

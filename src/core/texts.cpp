@@ -189,6 +189,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {316, "We can't upgrade beam weapons." CRLF, 0},
     {317, "We can't upgrade torpedo tubes." CRLF, 0},
     {318, "You've tried to refit using parts" CRLF "at same tech as already installed.", 0},
+    {319, "Torpedoes moved to storage:" CRLF, 0},
     {321, "   Send alliances status messages...", 0},
     {322, "<<< Alliance Report >>>" CRLF CRLF, 0},
     {331, "                   Refit Fee Rate" CRLF "Races           Engine   Beam   Tube" CRLF, 0},

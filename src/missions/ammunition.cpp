@@ -93,7 +93,8 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     } else {
       gather = 0;
     }
-    // 6. How many: the cargo room a unit's goods take, then every stock that pays.
+    // 6. How many: the cargo room a unit's goods take, then every stock that pays (a
+    //    planet pays from its mined minerals, never from those still in the ground).
     const long long perUnit = cost.Tritanium + cost.Molybdenum + cost.Supplies + cost.Duranium;
     if (perUnit == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
     long long n = 0;
@@ -101,9 +102,9 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
       const long long used =
           static_cast<long long>(s.Colonists) + s.Ammunition + s.Supplies + s.Tritanium + s.Duranium + s.Molybdenum;
       n = CheckedDiv(hull.Cargo - used, perUnit);
-      n = AffordedBy(n, cost.Tritanium, planet.GroundTritanium);
-      n = AffordedBy(n, cost.Duranium, planet.GroundDuranium);
-      n = AffordedBy(n, cost.Molybdenum, planet.GroundMolybdenum);
+      n = AffordedBy(n, cost.Tritanium, planet.MinedTritanium);
+      n = AffordedBy(n, cost.Duranium, planet.MinedDuranium);
+      n = AffordedBy(n, cost.Molybdenum, planet.MinedMolybdenum);
       n = AffordedBy(n, cost.Supplies, planet.Supplies);
       n = AffordedBy(n, cost.Megacredits, planet.Megacredits);
     } else {
@@ -121,9 +122,9 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     // 7. Build and pay.
     s.Ammunition = CheckedWord(s.Ammunition + n);
     if (gather >= 1) {
-      planet.GroundTritanium = CheckedLong(planet.GroundTritanium - n * cost.Tritanium);
-      planet.GroundDuranium = CheckedLong(planet.GroundDuranium - n * cost.Duranium);
-      planet.GroundMolybdenum = CheckedLong(planet.GroundMolybdenum - n * cost.Molybdenum);
+      planet.MinedTritanium = CheckedLong(planet.MinedTritanium - n * cost.Tritanium);
+      planet.MinedDuranium = CheckedLong(planet.MinedDuranium - n * cost.Duranium);
+      planet.MinedMolybdenum = CheckedLong(planet.MinedMolybdenum - n * cost.Molybdenum);
       planet.Supplies = CheckedLong(planet.Supplies - n * cost.Supplies);
       planet.Megacredits = CheckedLong(planet.Megacredits - n * cost.Megacredits);
     } else {

@@ -79,27 +79,29 @@ int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
 BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
                              int fuelTank, int t, int i) {
   BeamedGoods g;
+  // Fuel and minerals come out of the planet's mined stock; what is still in the ground
+  // is not to be had.
   // 1. Fuel, up to what the tank still takes; a tank already over-full takes nothing.
-  if (planet.GroundNeutronium > 0 && t > 0) {
+  if (planet.MinedNeutronium > 0 && t > 0) {
     g.Fuel = std::min<long long>(t, static_cast<long long>(fuelTank) - ship.Neutronium);
-    g.Fuel = std::max<long long>(0, std::min<long long>(g.Fuel, planet.GroundNeutronium));
+    g.Fuel = std::max<long long>(0, std::min<long long>(g.Fuel, planet.MinedNeutronium));
     ship.Neutronium = CheckedWord(ship.Neutronium + g.Fuel);
-    planet.GroundNeutronium = CheckedLong(planet.GroundNeutronium - g.Fuel);
+    planet.MinedNeutronium = CheckedLong(planet.MinedNeutronium - g.Fuel);
   }
   // 2. Molybdenum, duranium, tritanium and supplies one unit at a time in turns; the
   // loop ends as soon as the hold is full.
   bool openMo = true, openDu = true, openTr = true, openSu = true, moved = false;
   while (freeCargo > 0 && (openMo || openDu || openTr || openSu)) {
     if (openMo) {
-      openMo = BeamOneUnit(planet.GroundMolybdenum, ship.Molybdenum, g.Molybdenum, i, freeCargo, moved);
+      openMo = BeamOneUnit(planet.MinedMolybdenum, ship.Molybdenum, g.Molybdenum, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openDu) {
-      openDu = BeamOneUnit(planet.GroundDuranium, ship.Duranium, g.Duranium, i, freeCargo, moved);
+      openDu = BeamOneUnit(planet.MinedDuranium, ship.Duranium, g.Duranium, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openTr) {
-      openTr = BeamOneUnit(planet.GroundTritanium, ship.Tritanium, g.Tritanium, i, freeCargo, moved);
+      openTr = BeamOneUnit(planet.MinedTritanium, ship.Tritanium, g.Tritanium, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openSu) openSu = BeamOneUnit(planet.Supplies, ship.Supplies, g.Supplies, i, freeCargo, moved);

@@ -199,7 +199,9 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       named = t - kNamedFieldBase;
       t = MineIdentity(who.FriendlyCode, who.Owner);
     }
-    // 3. Position and units. A count of 0 (or below: a player's word) means all.
+    // 3. Position and units. A count of 0 means all; a negative count (a player's word)
+    //    lays nothing.
+    if (n < 0) return;
     int32_t u = 0;
     if (!isBase) {
       const ShipEntry& entry = run.World.ShipTable[layer];
@@ -208,7 +210,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       if (who.Ship.TorpedoLaunchers < 1 || who.Ship.TorpedoType < 1 || who.Ship.TorpedoType > 10) return;
       who.TorpedoType = who.Ship.TorpedoType;
       n = MineDropCount(who.FriendlyCode, n);
-      if (n <= 0 || n > who.Ship.Ammunition) n = who.Ship.Ammunition;
+      if (n == 0 || n > who.Ship.Ammunition) n = who.Ship.Ammunition;
       who.Ship.Ammunition = CheckedWord(int64_t{who.Ship.Ammunition} - n);
       u = CheckedLong(int64_t{n} * who.TorpedoType * who.TorpedoType);
     } else {
@@ -219,7 +221,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       int64_t worth = 0;
       for (int type = 1; type <= 10; ++type) worth += int64_t{who.Base.Torpedoes[type - 1]} * type * type;
       const int64_t most = worth / 100;
-      if (n <= 0 || n > most) n = static_cast<int>(std::max<int64_t>(most, 0));
+      if (n == 0 || n > most) n = static_cast<int>(std::max<int64_t>(most, 0));
       u = CheckedLong(int64_t{n} * 100);
     }
     // 4. Nothing to lay.

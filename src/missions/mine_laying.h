@@ -20,9 +20,9 @@ int MineIdentity(const std::string& friendlyCode, int defaultOwner);
 
 // Lays mines from a ship (layer = ship number; works on run.CurrentShip, asks for
 // confirmation in step-by-step mode) or from a starbase (layer = planet number, isBase).
-// n: the torpedoes to use (ship) or hundreds of mine units (base), 0 = all; t: 1..11 the
-// race whose identity the mines take, above 20 the minefield t - 20 to lay into; web > 0
-// asks for web mines. The owner gets a report with tag "m0" and the field number.
+// n: the torpedoes to use (ship) or hundreds of mine units (base), 0 = all, below 0
+// none; t: 1..11 the race whose identity the mines take, above 20 the minefield t - 20
+// to lay into; web > 0 asks for web mines. The owner gets a report with tag "m0" and the field number.
 // Faults in the write step are error kind 20, others kind 3.
 void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase);
 

@@ -129,10 +129,8 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
       amount -= m * type * type;
     }
   }
-  // Text 740 ends in a blank of its own (the ammunition reports share it).
-  std::string count = SignedText(built);
-  if (!count.empty() && count[0] == ' ') count.erase(0, 1);
-  report += PlayerText(run, 740) + count + PlayerText(run, 741);
+  // The count keeps its leading blank (only the ammunition report removes it).
+  report += PlayerText(run, 740) + SignedText(built) + PlayerText(run, 741);
   // 8. Write.
   WriteMinefield(run, k, field);
   return report;

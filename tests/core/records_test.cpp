@@ -464,7 +464,7 @@ TEST(RecordHelpers, CappedSum) {
     int16_t A, B, Sum;
   };
   const Case cases[] = {
-      {30000, 2700, 32677},  // the description's case
+      {30000, 2700, 32677},  // 32700 passes the host's ceiling
       {1, 2, 3},
       {32676, 1, 32677},
       {32677, 1, 32677},      // at the ceiling already

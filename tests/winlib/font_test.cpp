@@ -15,7 +15,7 @@ using test::Differences;
 using test::PixelSet;
 using test::PixelsOf;
 
-// The Part's table of advances, row by row.
+// The stroke font's advance widths in pixels: each row lists the characters of one width.
 const std::map<int, std::string>& AdvanceTable() {
   static const std::map<int, std::string> table = {
       {1, "il'.|"},
@@ -32,7 +32,7 @@ const std::map<int, std::string>& AdvanceTable() {
   return table;
 }
 
-TEST(StrokeFont, EveryGlyphHasTheAdvanceOfThePart) {
+TEST(StrokeFont, EveryGlyphHasTheAdvanceOfItsRowAndOnlyThoseHaveGlyphs) {
   std::map<int, int> expected;
   for (const auto& [advance, chars] : AdvanceTable())
     for (char c : chars) expected[static_cast<unsigned char>(c)] = advance;

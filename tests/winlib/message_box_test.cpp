@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/binfile.h"
-#include "winlib/rounding.h"
+#include "platform/rounding.h"
 #include "winlib_support.h"
 
 namespace ox {
@@ -22,7 +22,7 @@ TEST(MessageBox, TwoLinesFirstBoldIs130High) {
   EXPECT_EQ(size.Height, 130);
   const int w = size.Width;
   EXPECT_EQ(w, TextWidth("^Orbitax SE", false) + 180);
-  const int top = 240 - 65, left = RoundHalfEven(320 - w / 2.0);
+  const int top = 240 - 65, left = static_cast<int>(RoundHalfEven(320 - w / 2.0));
   // The window: frame and active title bar with a close button.
   EXPECT_EQ(PixelAt(s, left + w, top + 130), kDark);
   EXPECT_EQ(PixelAt(s, left + w - 19, top + 5), kHighlight);
