@@ -268,6 +268,18 @@ constexpr bool LabelsFitTheirWidth() {
 }
 static_assert(LabelsFitTheirWidth());
 
+// Texts this add-on has beyond the original set (the error kinds 25-31 and their
+// console lines, the refit's storage line). A pack written for the original set has no
+// entry for them; such an entry gives the English text of that lookup only, so that an
+// older translated pack keeps serving every text it has.
+constexpr int kAddedTexts[] = {202, 203, 204, 205, 297, 298, 299, 319};
+
+bool IsAddedText(int n) {
+  for (int added : kAddedTexts)
+    if (added == n) return true;
+  return false;
+}
+
 std::string BuiltInConsoleText(int n) {
   for (const auto& t : kBuiltInTexts) {
     if (t.Number != n) continue;
@@ -300,8 +312,9 @@ std::string ConsoleText(RunState& run, int n) {
       found.Result = PackLookup::BadPosition;
     }
     if (found.Result == PackLookup::Found) return found.Text;
-    // Giving up: the rest of the run uses the built-in texts.
-    run.LanguagePackMode = 0;
+    // Giving up: the rest of the run uses the built-in texts (but for a text the pack
+    // cannot know).
+    if (!IsAddedText(n)) run.LanguagePackMode = 0;
   }
   // 2. The built-in English text.
   return BuiltInConsoleText(n);

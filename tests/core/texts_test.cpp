@@ -123,6 +123,21 @@ TEST_F(TextsTest, PartialPackSwitchesTheRestOfTheRunToEnglish) {
   EXPECT_EQ(ConsoleText(run, 201), "Orbitax SE configuration has\r\nbeen changed from last turn.");
 }
 
+TEST_F(TextsTest, APackWithoutTheAddedTextsKeepsServingItsOwn) {
+  // A translated pack of the original set knows neither the refit's storage line (319)
+  // nor the console lines of the later error kinds (297).
+  WritePack(game.File("ORBITAX.PLN"), {{17, "HOST gefunden"}, {306, "Raumschiff"}});
+  SelectLanguagePack(run);
+  EXPECT_EQ(ConsoleText(run, 319), "Torpedoes moved to storage:\r\n");
+  EXPECT_EQ(ConsoleText(run, 297), "[STARFLEET SUMMARY] Player");
+  EXPECT_EQ(run.LanguagePackMode, 1);
+  EXPECT_EQ(ConsoleText(run, 17), "HOST gefunden");
+  EXPECT_EQ(ConsoleText(run, 306), "Raumschiff");
+  // A pack that has the added text is used for it.
+  WritePack(game.File("ORBITAX.PLN"), {{319, "Torpedos eingelagert:"}});
+  EXPECT_EQ(ConsoleText(run, 319), "Torpedos eingelagert:");
+}
+
 TEST_F(TextsTest, EmptyEntryGivesAnEmptyTextAndKeepsThePack) {
   WritePack(game.File("ORBITAX.PLN"), {{17, ""}, {18, "SRACE da"}});
   SelectLanguagePack(run);
