@@ -318,18 +318,25 @@ void RunOrbitax(const std::string& program, const ScratchFolder& s, const Option
 
 // --- the account ---------------------------------------------------------------------
 
-// Race and planet names of the folder after the run, where its name files are.
-GameNames NamesOf(const std::string& gameFolder) {
+// Race and planet names after the run, from the name files of the game folder's copy
+// or else of the current folder's, as the add-on looks them up.
+GameNames NamesOf(const ScratchFolder& s) {
   GameNames names;
-  RunState run;
-  run.GameFolder = gameFolder + "/";
+  RunState game, current;
+  game.GameFolder = s.Game + "/";
+  current.GameFolder = s.Current + "/";
   try {
-    if (FileExists(GamePath(run, "RACE.NM")))
-      for (int p = 1; p <= kPlayers; ++p) names.Races[static_cast<size_t>(p)] = RaceName(run, p, 2);
-    if (FileExists(GamePath(run, "PLANET.NM"))) {
-      names.Planets.resize(kPlanets + 1);
-      for (int n = 1; n <= kPlanets; ++n) names.Planets[static_cast<size_t>(n)] = PlanetName(run, n);
-    }
+    for (RunState* run : {&game, &current})
+      if (FileExists(GamePath(*run, "RACE.NM"))) {
+        for (int p = 1; p <= kPlayers; ++p) names.Races[static_cast<size_t>(p)] = RaceName(*run, p, 2);
+        break;
+      }
+    for (RunState* run : {&game, &current})
+      if (FileExists(GamePath(*run, "PLANET.NM"))) {
+        names.Planets.resize(kPlanets + 1);
+        for (int n = 1; n <= kPlanets; ++n) names.Planets[static_cast<size_t>(n)] = PlanetName(*run, n);
+        break;
+      }
   } catch (const Fault&) {
     // Names only label the account; without them the numbers still say it all.
   }
@@ -350,11 +357,17 @@ std::string PhaseHeading(const PhaseRun& r, int folderNext, bool chosen) {
 std::string JsonDocument(const Options& o, const std::string& native, const std::string& gameFolder,
                          const std::vector<PhaseRun>& runs, bool complete, const FolderChanges& changes,
                          const GameNames& names) {
-  std::string out = "{\"folder\":" + JsonUtf8(native) + ",\"gameFolder\":" + JsonText(gameFolder) + ",\"phases\":[";
+  std::string out = "{\"folder\":" + JsonPath(native) + ",\"gameFolder\":" + JsonText(gameFolder) + ",\"phases\":[";
   for (size_t i = 0; i < runs.size(); ++i)
     out += std::string(i ? "," : "") + "{\"phase\":" + std::to_string(runs[i].Phase) +
            ",\"set\":" + (runs[i].Set ? "true" : "false") + ",\"status\":" + std::to_string(runs[i].Status) + "}";
-  out += "],\"seed\":" + (o.HasSeed ? std::to_string(o.Seed) : std::string("null"));
+  const char* environment = std::getenv("ORBITAX_SEED");
+  std::string seed = "null";
+  if (o.HasSeed)
+    seed = std::to_string(o.Seed);
+  else if (environment && *environment)
+    seed = std::to_string(std::strtoull(environment, nullptr, 10));  // as the add-on reads it
+  out += "],\"seed\":" + seed;
   out += std::string(",\"complete\":") + (complete ? "true" : "false") + ",";
   return out + ChangesJsonMembers(changes, names) + "}\n";
 }
@@ -366,7 +379,9 @@ int DryRun(const Options& o) {
     std::fprintf(stderr, "oxtry: %s: no such folder\n", o.Folder.c_str());
     return kExitFailed;
   }
-  const std::string native = ResolvePath(o.Folder);
+  std::string native = ResolvePath(o.Folder);
+  char absolute[PATH_MAX];
+  if (::realpath(native.c_str(), absolute)) native = absolute;
   const std::string orbitax = OrbitaxBesideMe();
   if (orbitax.empty() || ::access(orbitax.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "oxtry: the add-on is not beside oxtry (looked for %s)\n", orbitax.c_str());
@@ -408,7 +423,7 @@ int DryRun(const Options& o) {
   // The account: the folder as it was against the copy as the runs left it.
   const FolderFiles after = FilesOf(scratch.Game);
   const FolderFiles currentAfter = FilesOf(scratch.Current, scratch.GameName);
-  const GameNames names = NamesOf(scratch.Game);
+  const GameNames names = NamesOf(scratch);
   std::vector<TextReplacement> paths;
   char real[PATH_MAX];
   if (::realpath(scratch.Current.c_str(), real)) paths.push_back({std::string(real) + "/", CurrentFolderText()});
@@ -426,12 +441,16 @@ int DryRun(const Options& o) {
   if (o.Json) {
     Print(JsonDocument(o, native, gameFolder, runs, complete && !failed, changes, names));
   } else {
-    std::string head = "Dry run of " + Shown(native) + ": a copy was changed, the folder itself was not.\n";
+    std::string head = "Dry run of " + PathShown(native) + ": a copy was changed, the folder itself was not.\n";
     for (const PhaseRun& r : runs) head += PhaseHeading(r, folderNext, !o.Phases.empty()) + "\n";
     if (runs.size() < phases.size()) head += "The phases after it were not run.\n";
-    head += o.HasSeed ? "Dice: seed " + std::to_string(o.Seed) + ".\n"
-                      : std::string(std::getenv("ORBITAX_SEED") ? "Dice: ORBITAX_SEED of the environment.\n"
-                                                                : "Dice: from the clock (--seed N repeats them).\n");
+    const char* environment = std::getenv("ORBITAX_SEED");
+    if (o.HasSeed)
+      head += "Dice: seed " + std::to_string(o.Seed) + ".\n";
+    else if (environment && *environment)
+      head += "Dice: seed " + std::to_string(std::strtoull(environment, nullptr, 10)) + " (ORBITAX_SEED).\n";
+    else
+      head += "Dice: from the clock (--seed N repeats them).\n";
     ReportOptions options;
     if (o.All) options.RecordsShown = 0;
     Print(head + "\n" + ChangesText(changes, names, options));

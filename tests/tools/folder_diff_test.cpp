@@ -10,6 +10,7 @@
 #include "lib/change_report.h"
 #include "lib/folder_diff.h"
 #include "lib/record_fields.h"
+#include "lib/screen_text.h"
 #include "platform/binfile.h"
 #include "services/remote_ships.h"
 
@@ -375,6 +376,24 @@ TEST(FolderDiffTest, TheScreenShowsFieldsLinesAndMessages) {
 
 TEST(FolderDiffTest, JsonTextsAreEscapedUtf8) {
   EXPECT_EQ(JsonText("a\"b\\c\r\n\x01\xAF"), "\"a\\\"b\\\\c\\r\\n\\u0001\xC2\xBB\"");
+  EXPECT_EQ(JsonPath("/home/gm/Spiel-\xC3\x9C"), "\"/home/gm/Spiel-\xC3\x9C\"") << "a UTF-8 path stays";
+  EXPECT_EQ(JsonPath("/g\x9A"), "\"/g\xC3\x9C\"") << "other bytes are read as code page 437";
+}
+
+TEST(FolderDiffTest, PathsReachTheScreenAsTheyAreOnlyWhenThatIsSafe) {
+  struct Case {
+    const char* Path;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"/home/gm/game", "/home/gm/game"},
+      {"/home/gm/Spiel-\xC3\x9C", "/home/gm/Spiel-\xC3\x9C"},
+      {"/home/gm/\x1B[2J", "/home/gm/\xE2\x86\x90[2J"},  // an escape sequence becomes its glyph
+      {"/g\x9A", "/g\xC3\x9C"},                          // not UTF-8: code page 437
+      {"/g\xC3", "/g\xE2\x94\x9C"},                      // a cut UTF-8 sequence
+      {"/g\xC0\x80", "/g\xE2\x94\x94\xC3\x87"},          // an overlong form
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathShown(c.Path), c.Shown) << c.Path;
 }
 
 }  // namespace

@@ -505,7 +505,11 @@ TEST(OxtryTest, TheScreenTellsTheSameInWords) {
   EXPECT_EQ(text.Err, "");
   const Json report = ReportOf(json);
   const std::string& out = text.Out;
-  EXPECT_EQ(out.rfind("Dry run of " + t.Game + ": a copy was changed, the folder itself was not.\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("Dry run of " + std::filesystem::canonical(t.Game).string() +
+                          ": a copy was changed, the folder itself was not.\n",
+                      0),
+            0u)
+      << out;
   EXPECT_NE(out.find("\nPhase 1 (the next phase, as ORBITAX.TMP says): orbitax ended normally.\nDice: seed 7.\n"),
             std::string::npos)
       << out;
@@ -541,7 +545,7 @@ TEST(OxtryTest, AFailedPhaseIsToldAndTheFolderStaysAsItWas) {
   ASSERT_EQ(report["phases"].size(), 1u) << "phase 2 is not run after a failed phase 1";
   EXPECT_EQ(report["phases"][0]["status"].Int(), 1);
   EXPECT_FALSE(report["complete"].Flag);
-  EXPECT_TRUE(report["seed"].Type == Json::Null);
+  EXPECT_EQ(report["seed"].Int(), 7) << "ORBITAX_SEED of the environment, as the add-on takes it";
 }
 
 TEST(OxtryTest, TheCommandLineIsCheckedBeforeAnythingRuns) {

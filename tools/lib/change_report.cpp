@@ -134,7 +134,7 @@ void MessageText(std::string& out, const std::string& heading, const QueueEntry&
 }
 
 void FileDetails(std::string& out, const FileChange& f, const ReportOptions& options) {
-  out += "\n== " + f.Name + (f.InCurrentFolder ? " (in the current folder)" : "") + ": " + SizeText(f) + "\n";
+  out += "\n== " + Shown(f.Name) + (f.InCurrentFolder ? " (in the current folder)" : "") + ": " + SizeText(f) + "\n";
   int shown = 0;
   for (const RecordChange& r : f.Records) {
     if (options.RecordsShown > 0 && shown == options.RecordsShown) {
@@ -254,6 +254,8 @@ std::string JsonUtf8(const std::string& utf8) {
 }
 
 std::string JsonText(const std::string& cp437) { return JsonUtf8(Cp437ToUtf8(cp437)); }
+
+std::string JsonPath(const std::string& path) { return IsUtf8(path) ? JsonUtf8(path) : JsonText(path); }
 
 std::string ChangesText(const FolderChanges& changes, const GameNames& names, const ReportOptions& options) {
   std::string out;

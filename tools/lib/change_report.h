@@ -22,5 +22,7 @@ std::string ChangesJsonMembers(const FolderChanges& changes, const GameNames& na
 // A JSON string of code page 437 text (as UTF-8) or of UTF-8 text.
 std::string JsonText(const std::string& cp437);
 std::string JsonUtf8(const std::string& utf8);
+// A path of the system: as UTF-8 when it is, else read as code page 437.
+std::string JsonPath(const std::string& path);
 
 }  // namespace ox

@@ -41,6 +41,36 @@ std::string Shown(std::string_view cp437) {
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t more = 0;
+    if (c >= 0x80) {
+      if (c >= 0xC2 && c <= 0xDF)
+        more = 1;
+      else if (c >= 0xE0 && c <= 0xEF)
+        more = 2;
+      else if (c >= 0xF0 && c <= 0xF4)
+        more = 3;
+      else
+        return false;
+    }
+    if (more > text.size() - i - 1) return false;
+    for (size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+std::string PathShown(const std::string& path) {
+  bool plain = IsUtf8(path);
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) plain = false;
+  return plain ? path : Shown(path);
+}
+
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;

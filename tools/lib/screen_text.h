@@ -12,6 +12,13 @@ namespace ox {
 // Code page 437 text for the screen; every byte stays visible.
 std::string Shown(std::string_view cp437);
 
+// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
+// A path of the system for the screen: as it is when it is UTF-8 without control
+// codes, else shown as code page 437.
+std::string PathShown(const std::string& path);
+
 // Trailing blanks and NULs removed.
 std::string Trimmed(std::string s);
 
