@@ -464,10 +464,18 @@ TEST(OxtryTest, ServicesOfEveryKindAreToldByName) {
   EXPECT_EQ(kinds["OXEXPMAP.HST"], std::set<std::string>{"map"});
   EXPECT_EQ(kinds["XYPLAN1.DAT"], std::set<std::string>{"position"});
   EXPECT_EQ(kinds["OLDORBIX.HST"], std::set<std::string>{"config"});
-  bool renamed = false;
-  for (const Json& f : report["files"].Items)
-    if (f["name"].Str() == "RACE.NM") renamed = f["bytes"].size() > 0;
-  EXPECT_TRUE(renamed) << "RACENAME SHORT changes RACE.NM";
+  std::string renamed, handedOver;
+  for (const Json& f : report["files"].Items) {
+    if (f["name"].Str() == "RACE.NM" && f["bytes"].size() > 0) renamed = f["bytes"][0]["new"].Str();
+    if (f["name"].Str() == "SHIPXY.HST" && f["bytes"].size() > 0) handedOver = f["bytes"][0]["note"].Str();
+  }
+  std::string hex;  // of the new name, upper-cased as RACE.NM holds names
+  for (char ch : std::string("FREE UNION")) {
+    hex += "0123456789abcdef"[(ch >> 4) & 15];
+    hex += "0123456789abcdef"[ch & 15];
+  }
+  EXPECT_NE(renamed.find(hex), std::string::npos) << "RACENAME SHORT writes the new name into RACE.NM";
+  EXPECT_EQ(handedOver.rfind("ship ", 0), 0u) << "the ship lent goes to its controller, in SHIPXY.HST too";
 
   // The whole turn at once is the three real runs one after the other.
   const Files was = Snapshot(t.Game), cwdWas = Snapshot(t.Cwd);
