@@ -402,7 +402,7 @@ int DryRun(const Options& o) {
   std::vector<int> phases = o.Phases;
   if (phases.empty()) phases.push_back(folderNext);
   std::vector<PhaseRun> runs;
-  bool complete = true;
+  bool failed = false;
   for (int phase : phases) {
     if (gSignal) break;
     PhaseRun run;
@@ -413,10 +413,8 @@ int DryRun(const Options& o) {
     }
     RunOrbitax(orbitax, scratch, o, run);
     runs.push_back(run);
-    if (run.Status != 0) {
-      complete = runs.size() == phases.size();
-      break;
-    }
+    failed = run.Status != 0;
+    if (failed) break;  // the later phases would start from a phase that went wrong
   }
   if (gSignal) return 128 + gSignal;
 
@@ -436,10 +434,8 @@ int DryRun(const Options& o) {
   }
   scratch.Remove();
 
-  bool failed = false;
-  for (const PhaseRun& r : runs) failed = failed || r.Status != 0;
   if (o.Json) {
-    Print(JsonDocument(o, native, gameFolder, runs, complete && !failed, changes, names));
+    Print(JsonDocument(o, native, gameFolder, runs, !failed, changes, names));
   } else {
     std::string head = "Dry run of " + PathShown(native) + ": a copy was changed, the folder itself was not.\n";
     for (const PhaseRun& r : runs) head += PhaseHeading(r, folderNext, !o.Phases.empty()) + "\n";
@@ -456,10 +452,12 @@ int DryRun(const Options& o) {
     Print(head + "\n" + ChangesText(changes, names, options));
   }
   std::fflush(stdout);
-  for (const PhaseRun& r : runs)
-    if (r.Status != 0)
-      std::fprintf(stderr, "oxtry: phase %d: orbitax ended with status %d; what it said:\n%s", r.Phase, r.Status,
-                   r.Output.c_str());
+  for (const PhaseRun& r : runs) {
+    if (r.Status == 0) continue;
+    const std::string how = r.Status < 0 ? "was stopped by a signal" : "ended with status " + std::to_string(r.Status);
+    const std::string said = TerminalSafe(r.Output);
+    std::fprintf(stderr, "oxtry: phase %d: orbitax %s; what it said:\n%s", r.Phase, how.c_str(), said.c_str());
+  }
   return failed ? kExitFailed : 0;
 }
 

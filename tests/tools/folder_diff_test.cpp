@@ -394,6 +394,8 @@ TEST(FolderDiffTest, PathsReachTheScreenAsTheyAreOnlyWhenThatIsSafe) {
       {"/g\xC0\x80", "/g\xE2\x94\x94\xC3\x87"},          // an overlong form
   };
   for (const Case& c : cases) EXPECT_EQ(PathShown(c.Path), c.Shown) << c.Path;
+  EXPECT_EQ(TerminalSafe("Fed \xC3\x9C\x1B[31m\r\n\tx"), "Fed \xC3\x9C\xE2\x86\x90[31m\xE2\x99\xAA\n\tx")
+      << "the output of a run keeps its UTF-8, line ends and tabs, and loses its escapes";
 }
 
 }  // namespace

@@ -71,6 +71,18 @@ std::string PathShown(const std::string& path) {
   return plain ? path : Shown(path);
 }
 
+std::string TerminalSafe(std::string_view utf8) {
+  std::string out;
+  for (char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 32 && c != '\n' && c != '\t') || c == 127)
+      out += Shown(std::string_view(&ch, 1));
+    else
+      out += ch;
+  }
+  return out;
+}
+
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;

@@ -19,6 +19,10 @@ bool IsUtf8(std::string_view text);
 // codes, else shown as code page 437.
 std::string PathShown(const std::string& path);
 
+// UTF-8 text (a program's screen output) with its control codes other than line
+// feeds and tabs shown as their glyphs.
+std::string TerminalSafe(std::string_view utf8);
+
 // Trailing blanks and NULs removed.
 std::string Trimmed(std::string s);
 
