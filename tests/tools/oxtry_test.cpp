@@ -2,14 +2,20 @@
 // oxtry, then run for real with orbitax on the same folder; what oxtry told must be
 // exactly what the real run changed, and the dry run must leave the folder as it was.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/run_support.h"
@@ -598,6 +604,47 @@ TEST(OxtryTest, TheCommandLineIsCheckedBeforeAnythingRuns) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Path));
   }
   EXPECT_TRUE(std::filesystem::is_empty(game.Path)) << "refusals touch nothing";
+}
+
+TEST(OxtryTest, NoScratchFolderIsLeftWhereverItIsStopped) {
+  Table t;
+  t.Game = t.Work.File("game");
+  ASSERT_EQ(RunProgram(Tool("mkgame"), Quote(t.Game) + " --host 999 --ships 900").Status, 0);
+  const FolderState was = StateOf(t.Game);
+  // Stopped at once, while copying, while a phase runs, or after it ended: in every
+  // case the scratch folder goes and the game folder stays as it was.
+  for (int ms : {0, 2, 5, 10, 20, 40, 80}) {
+    SCOPED_TRACE(ms);
+    TempFolder tmp;
+    const std::string program = Tool("oxtry"), tmpdir = "TMPDIR=" + tmp.Path;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::putenv(const_cast<char*>(tmpdir.c_str()));
+      ::execl(program.c_str(), program.c_str(), t.Game.c_str(), "--phases", "1,2,3", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path)) << "the scratch folder is left behind";
+    ExpectUnchanged(was, StateOf(t.Game), "the game folder");
+  }
+}
+
+TEST(OxtryTest, NoRoomForTheScratchFolderIsSaidPlainly) {
+  TempFolder game;
+  const Outcome o = RunApart(Tool("oxtry"), Quote(game.Path), {}, "TMPDIR=" + Quote(game.File("missing")));
+  EXPECT_EQ(o.Status, 1);
+  EXPECT_EQ(o.Err, "oxtry: cannot make a scratch folder in " + game.File("missing") + ": No such file or directory\n");
+  EXPECT_EQ(o.Out, "");
+  EXPECT_TRUE(std::filesystem::is_empty(game.Path));
 }
 
 }  // namespace
