@@ -105,7 +105,14 @@ bool ParseSeed(const std::string& s, unsigned long long& seed) {
 
 // --- the folders ---------------------------------------------------------------------
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+// A file operation of the dry run itself failed: the fault of the system's error.
+[[noreturn]] void Fail(const std::string& what, int error) {
+  const int code = error == ENOENT || error == ENOTDIR                   ? kFaultFileNotFound
+                   : error == ENOSPC || error == EDQUOT                  ? kFaultDiskFull
+                   : error == EACCES || error == EPERM || error == EROFS ? kFaultPermissionDenied
+                                                                         : kFaultFileAccess;
+  RaiseFault(code, what + ": " + std::strerror(error));
+}
 
 // Opens for reading without setting the access time where the system allows it.
 int OpenQuietly(int dir, const char* name, int flags) {
@@ -122,7 +129,7 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("cannot read " + path + ": " + std::strerror(errno));
+      Fail("cannot read " + path, errno);
     }
     bytes.insert(bytes.end(), buf, buf + n);
   }
@@ -131,7 +138,7 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path) {
 
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) Fail("cannot write " + path + ": " + std::strerror(errno));
+  if (fd < 0) Fail("cannot write " + path, errno);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -139,12 +146,12 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, mode_t
     if (n <= 0) {
       const int e = errno;
       ::close(fd);
-      Fail("cannot write " + path + ": " + std::strerror(e));
+      Fail("cannot write " + path, e);
     }
     done += static_cast<size_t>(n);
   }
   ::fchmod(fd, mode & 07777);
-  if (::close(fd) != 0) Fail("cannot write " + path + ": " + std::strerror(errno));
+  if (::close(fd) != 0) Fail("cannot write " + path, errno);
 }
 
 // The plain files of a folder (links followed) with their bytes and permission bits,
@@ -159,11 +166,11 @@ FolderContents ReadFolder(const std::string& path) {
   FolderContents c;
   const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
   const int dirFd = dir >= 0 ? dir : ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) Fail("cannot read the folder " + path + ": " + std::strerror(errno));
+  if (dirFd < 0) Fail("cannot read the folder " + path, errno);
   DIR* d = ::fdopendir(dirFd);
   if (!d) {
     ::close(dirFd);
-    Fail("cannot read the folder " + path + ": " + std::strerror(errno));
+    Fail("cannot read the folder " + path, errno);
   }
   while (dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
@@ -177,7 +184,7 @@ FolderContents ReadFolder(const std::string& path) {
       if (fd < 0) {
         const int err = errno;
         ::closedir(d);
-        Fail("cannot read " + path + "/" + name + ": " + std::strerror(err));
+        Fail("cannot read " + path + "/" + name, err);
       }
       c.Files[name] = ReadAll(fd, path + "/" + name);
       c.Modes[name] = st.st_mode;
@@ -211,7 +218,7 @@ void MakeScratch(ScratchFolder& s) {
   std::string base = tmp && *tmp ? tmp : "/tmp";
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string pattern = base + "/oxtry-XXXXXX";
-  if (!::mkdtemp(pattern.data())) Fail("cannot make a scratch folder in " + base + ": " + std::strerror(errno));
+  if (!::mkdtemp(pattern.data())) Fail("cannot make a scratch folder in " + base, errno);
   s.Root = pattern;
   s.Current = s.Root + "/cwd";
   // A name of its own that nothing else in the logs can hold, in upper case as the
@@ -220,7 +227,7 @@ void MakeScratch(ScratchFolder& s) {
   for (char& c : s.GameName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   s.Game = s.Current + "/" + s.GameName;
   if (::mkdir(s.Current.c_str(), 0700) != 0 || ::mkdir(s.Game.c_str(), 0700) != 0)
-    Fail("cannot make a scratch folder in " + base + ": " + std::strerror(errno));
+    Fail("cannot make a scratch folder in " + base, errno);
 }
 
 void WriteCopy(const std::string& folder, const FolderContents& c) {
@@ -237,7 +244,7 @@ FolderContents ReadCurrentFolderFiles() {
     struct stat st;
     if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const int fd = OpenQuietly(AT_FDCWD, found.c_str(), O_RDONLY);
-    if (fd < 0) Fail("cannot read " + found + ": " + std::strerror(errno));
+    if (fd < 0) Fail("cannot read " + found, errno);
     c.Files[found] = ReadAll(fd, found);
     c.Modes[found] = st.st_mode;
     ::close(fd);
@@ -289,7 +296,7 @@ struct PhaseRun {
 void RunOrbitax(const std::string& program, const ScratchFolder& s, const Options& o, PhaseRun& run) {
   const std::string outputPath = s.Root + "/output.txt";
   const pid_t pid = ::fork();
-  if (pid < 0) Fail(std::string("cannot start orbitax: ") + std::strerror(errno));
+  if (pid < 0) Fail("cannot start orbitax", errno);
   if (pid == 0) {
     // In the child: the scratch folder's current folder, no terminal to wait on.
     ::signal(SIGINT, SIG_DFL);
@@ -309,7 +316,7 @@ void RunOrbitax(const std::string& program, const ScratchFolder& s, const Option
   gChild = pid;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) Fail(std::string("lost the orbitax run: ") + std::strerror(errno));
+    if (errno != EINTR) Fail("lost the orbitax run", errno);
   gChild = 0;
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const std::vector<uint8_t> output = ReadWholeFile(outputPath);

@@ -642,7 +642,8 @@ TEST(OxtryTest, NoRoomForTheScratchFolderIsSaidPlainly) {
   TempFolder game;
   const Outcome o = RunApart(Tool("oxtry"), Quote(game.Path), {}, "TMPDIR=" + Quote(game.File("missing")));
   EXPECT_EQ(o.Status, 1);
-  EXPECT_EQ(o.Err, "oxtry: cannot make a scratch folder in " + game.File("missing") + ": No such file or directory\n");
+  EXPECT_EQ(o.Err, "oxtry: cannot make a scratch folder in " + game.File("missing") +
+                       ": No such file or directory (error 53)\n");
   EXPECT_EQ(o.Out, "");
   EXPECT_TRUE(std::filesystem::is_empty(game.Path));
 }
