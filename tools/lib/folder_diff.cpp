@@ -461,8 +461,8 @@ void CompareQueue(const FolderFiles& before, const FolderFiles& after, FolderCha
     FileChange change = NewFileChange(textName, ta, tb, layout);
     // What the new messages do not account for.
     const Bytes& base = asMessages ? expectedTexts : textA;
-    std::vector<bool> none;
-    change.Bytes = ChangedRanges(base, textB, none);
+    const std::vector<bool> noFields;
+    change.Bytes = ChangedRanges(base, textB, noFields);
     if (asMessages)
       for (ByteRange& r : change.Bytes) {
         // Tell the bytes as they were, not as the new messages would have left them.
