@@ -598,10 +598,6 @@ void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
 // Alliances.
 // ---------------------------------------------------------------------------
 
-namespace {
-constexpr int64_t kAllianceOffset = 1822;
-}
-
 void LoadAlliances(RunState& run) {
   const auto bytes = ReadFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
   for (int p = 1; p <= kPlayers; ++p) run.World.AllianceBits[p] = GetWord(bytes.data() + 2 * (p - 1));

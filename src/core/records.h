@@ -275,7 +275,8 @@ int16_t CappedSum(int16_t a, int16_t b);
 // fault. An amount <= 0 pays nothing; a type with a count <= 0 is skipped.
 void PayWithTorpedoes(BaseRecord& base, int32_t& amount);
 
-// AllianceBits at GREY.HST offset 1822.
+// AllianceBits at GREY.HST offset 1822: the word of player p at 1822 + 2(p-1).
+constexpr int64_t kAllianceOffset = 1822;
 void LoadAlliances(RunState& run);
 void SaveAlliances(RunState& run);
 
