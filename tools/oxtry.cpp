@@ -431,7 +431,11 @@ int DryRun(const Options& o) {
   const GameNames names = NamesOf(scratch);
   std::vector<TextReplacement> paths;
   char real[PATH_MAX];
-  if (::realpath(scratch.Current.c_str(), real)) paths.push_back({std::string(real) + "/", CurrentFolderText()});
+  if (::realpath(scratch.Current.c_str(), real)) {
+    // The add-on names the game folder by its real path; the copy's is the game's own.
+    paths.push_back({std::string(real) + "/" + scratch.GameName + "/", native + "/"});
+    paths.push_back({std::string(real) + "/", CurrentFolderText()});
+  }
   paths.push_back({scratch.GameName + "\\", gameFolder});
   FolderChanges changes = CompareFolders(game.Files, after, names, paths);
   FolderChanges inCurrent = CompareFolders(current.Files, currentAfter, names, paths);

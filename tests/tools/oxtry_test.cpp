@@ -553,11 +553,11 @@ TEST(OxtryTest, AFailedPhaseIsToldAndTheFolderStaysAsItWas) {
   t.Cwd = t.Game;
   const Outcome tried = RunOxtry(t.Game, "--json --phases 1,2", t.Cwd);
   EXPECT_EQ(tried.Status, 1);
-  EXPECT_NE(tried.Err.find("oxtry: phase 1: orbitax ended with status 1; what it said:"), std::string::npos)
+  EXPECT_NE(tried.Err.find("oxtry: phase 1: orbitax ended with status 3; what it said:"), std::string::npos)
       << tried.Err;
   const Json report = ReportOf(tried);
   ASSERT_EQ(report["phases"].size(), 1u) << "phase 2 is not run after a failed phase 1";
-  EXPECT_EQ(report["phases"][0]["status"].Int(), 1);
+  EXPECT_EQ(report["phases"][0]["status"].Int(), 3) << "a host the add-on refuses";
   EXPECT_FALSE(report["complete"].Flag);
   EXPECT_EQ(report["seed"].Int(), 7) << "ORBITAX_SEED of the environment, as the add-on takes it";
 }
