@@ -58,6 +58,23 @@ constexpr NumberedText kBuiltInTexts[] = {
     // The saving window's report of a file that could not be written.
     {698, "Error"},
     {699, "could not be saved:"},
+    // The box shown before the main screen when ORBITAX.HST is damaged.
+    {700, "Damaged ORBITAX.HST"},
+    {701, "What was found in ORBITAX.HST:"},
+    {702, "The file ends after "},
+    {703, " of the "},
+    {704, " bytes its version writes; what is missing reads as 0 or takes its default."},
+    {705, " in the file, now "},
+    {706, ", accepted: "},
+    {707, " to "},
+    {708, "... and "},
+    {709, " more"},
+    {710, "Ok saves the values shown; Cancel leaves the file as it is."},
+    // The help screen's lines for a Linux shell.
+    {711, "     -h --help  - This Help"},
+    {712, "     --version  - The version"},
+    {713, " Without a display: oxcfg GAMEDIR lists and sets the options from the shell,"},
+    {714, " and OXCONFIG_SCRIPT=FILE runs the Config Pad on the keys in FILE."},
 };
 
 std::string PackPath(const EditorState& st) {

@@ -98,15 +98,15 @@ constexpr OptionSpec kMissionOptions[] = {
 constexpr int kFighterCostsFrom = 114;
 constexpr int kFighterCostsTo = 178;
 
-int FieldOffset(int page, const OptionSpec& o) {
+}  // namespace
+
+int FieldOffsetOn(int page, const OptionSpec& o) {
   CheckIndex(page, 1, kPageCount);
   if (page > 11) return o.Offset;
   if (page > 8 && o.Offset >= kFighterCostsFrom && o.Offset <= kFighterCostsTo)
     RaiseFault(kFaultIndexRange, "race " + std::to_string(page) + " has no fighter costs");
   return o.Offset + 2 * (page - 1);
 }
-
-}  // namespace
 
 std::span<const OptionSpec> PageOptions(int page) {
   CheckIndex(page, 1, kPageCount);
@@ -128,10 +128,10 @@ const OptionSpec& PageOption(int page, int k) {
   return options[static_cast<size_t>(k - 1)];
 }
 
-int16_t& OptionField(ConfigBlock& c, int page, const OptionSpec& o) { return ConfigWordAt(c, FieldOffset(page, o)); }
+int16_t& OptionField(ConfigBlock& c, int page, const OptionSpec& o) { return ConfigWordAt(c, FieldOffsetOn(page, o)); }
 
 int16_t OptionField(const ConfigBlock& c, int page, const OptionSpec& o) {
-  return ConfigWordAt(c, FieldOffset(page, o));
+  return ConfigWordAt(c, FieldOffsetOn(page, o));
 }
 
 int16_t OptionDefault(int page, const OptionSpec& o) { return page == 1 ? o.DefaultRace1 : o.Default; }
