@@ -50,24 +50,8 @@ bool OpenScreen(EditorState& st) {
   return true;
 }
 
-// The game folder as the game master gave it, for messages.
-std::string GivenFolder(const EditorState& st) {
-  std::string folder = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
-  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder;
-}
-
-// A folder that is missing, is no folder, or is the root of the file system cannot be
-// the game's: refused before anything is shown, so that nothing is ever written there.
 bool GameFolderUsable(const EditorState& st) {
-  const std::string folder = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
-  std::string problem;
-  if (!PathExists(folder))
-    problem = "there is no folder " + GivenFolder(st);
-  else if (!IsFolder(folder))
-    problem = GivenFolder(st) + " is not a folder";
-  else if (IsRootFolder(folder))
-    problem = GivenFolder(st) + " is the root of the file system, not a game folder";
+  const std::string problem = GameFolderProblem(st);
   if (problem.empty()) return true;
   std::cerr << "OXCONFIG: " << problem << ": give the folder of the game's files (oxconfig --help).\n";
   return false;
@@ -147,6 +131,16 @@ std::string BuildHotkeyLetters(const EditorState& st) {
     letters += c;
   }
   return letters;
+}
+
+std::string GameFolderProblem(const EditorState& st) {
+  const std::string folder = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
+  std::string given = folder;
+  if (given.size() > 1 && (given.back() == '\\' || given.back() == '/')) given.pop_back();
+  if (!PathExists(folder)) return "there is no folder " + given;
+  if (!IsFolder(folder)) return given + " is not a folder";
+  if (IsRootFolder(folder)) return given + " is the root of the file system, not a game folder";
+  return {};
 }
 
 std::string PageCaption(const EditorState& st, int page) {

@@ -16,6 +16,11 @@ struct EditorState;
 // first, until all thirteen tabs fit.
 std::string BuildRaceTabs(const EditorState& st);
 
+// Why the game folder cannot be the game's (it is missing, is no folder, or is the
+// root of the file system), for a refusal before anything is read or written; empty
+// when it can.
+std::string GameFolderProblem(const EditorState& st);
+
 // The caption of a page's tab: the race caption of pages 1 to 11, "Global" and
 // "Missions/Commands" (text 686) for pages 12 and 13.
 std::string PageCaption(const EditorState& st, int page);

@@ -22,7 +22,8 @@ enum class OptionKind {
 constexpr int kNoGroup = -1;
 
 struct OptionSpec {
-  int Label;  // editor text number of the label
+  const char* Name;  // the field's name (its option's), as oxcfg takes it
+  int Label;         // editor text number of the label
   OptionKind Kind;
   int Offset;  // byte offset of the field; on race pages the array's base
   int Low;     // accepted values of a number, both included

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,11 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline std::string Lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 // A stamped block as the editor saves it.
 inline std::vector<uint8_t> SavedBytes(ConfigBlock c) {
