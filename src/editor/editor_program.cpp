@@ -237,7 +237,8 @@ int RunOxconfig(const std::vector<std::string>& arguments) {
   CloseDisplay(st.View);
   ConsoleClear();
   if (lost) {
-    std::cerr << "OXCONFIG: the window's display went away; the Config Pad ended as Esc ends it.\n";
+    std::cerr << "OXCONFIG: the window was lost (its X server reported an error on it, or the connection to the "
+                 "server broke); the Config Pad ended as Esc ends it.\n";
     return 1;
   }
   return 0;
