@@ -395,7 +395,8 @@ int WaitKeyStroke(Display& d, int limitPolls, int* waitedPolls) {
     if (SurfaceChanged(d)) PresentFrame(d);
     const int64_t now = NowNanos();
     if (now >= until) break;
-    const int64_t left = (until - now + 999'999) / 1'000'000;
+    // Whole milliseconds, rounded up, so that a wait never ends before its time.
+    const int64_t left = limitPolls < 0 ? kLongestWaitMilliseconds : (until - now + 999'999) / 1'000'000;
     const int sleep = static_cast<int>(std::min<int64_t>(left, kLongestWaitMilliseconds));
     SDL_Event e;
     if (d.Sdl->WaitEventTimeout(&e, sleep) && !DisplayLost(d)) {
