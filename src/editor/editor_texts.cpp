@@ -77,6 +77,8 @@ constexpr NumberedText kBuiltInTexts[] = {
     {714, " and OXCONFIG_SCRIPT=FILE runs the Config Pad on the keys in FILE."},
 };
 
+constexpr int kFirstLinuxText = 698;
+
 std::string PackPath(const EditorState& st) {
   return st.LanguagePackMode == 1 ? GameFile(st, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
 }
@@ -108,6 +110,10 @@ std::string EditorText(const EditorState& st, int n) {
     // A pack that cannot be read at all: the same answer as an entry out of range.
     found.Result = PackLookup::IndexOutOfRange;
   }
+  // Texts from 698 on came with the Linux Config Pad: a pack made before has no entry
+  // for them, and they are shown in English rather than as an error.
+  if (n >= kFirstLinuxText && found.Result != PackLookup::Found && !BuiltInEditorText(n).empty())
+    return BuiltInEditorText(n);
   switch (found.Result) {
     case PackLookup::Found: return found.Text;
     case PackLookup::IndexOutOfRange: return "Language Error " + SignedText(n);
