@@ -43,7 +43,7 @@ pid_t Start(const std::vector<std::string>& argv, const std::string& display, co
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    ::setenv("DISPLAY", display.c_str(), 1);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("OXCONFIG_SCRIPT");
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
     std::vector<char*> args;
@@ -126,14 +126,20 @@ void BM_EditorIdle(benchmark::State& state) {
   const std::string work =
       (std::filesystem::temp_directory_path() / ("oxbench-idle-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(work + "/game");
-  int n = 300 + static_cast<int>(::getpid() % 300);
-  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-         std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-    ++n;
-  const std::string display = ":" + std::to_string(n);
-  const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, display, work);
-  for (int i = 0; i < 300 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-    std::this_thread::sleep_for(50ms);
+  // Xvfb chooses a free display itself and says which once it takes connections.
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  const pid_t xvfb = Start(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", work);
+  ::close(fds[1]);
+  std::string number;
+  char c;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  const std::string display = ":" + number;
   const pid_t editor = Start({Oxconfig(), work + "/game"}, display, work);
   const std::string env = "DISPLAY=" + display + " ";
   std::string window;

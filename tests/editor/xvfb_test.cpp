@@ -68,18 +68,31 @@ void Stop(pid_t pid) {
 }
 
 // An Xvfb of its own on a free display number, stopped at the end.
+// Xvfb chooses the number itself (-displayfd), so that tests running side by side
+// never share a server, and tells it once it takes connections.
 struct XServer {
   std::string Display;
   pid_t Pid = -1;
   explicit XServer(const std::string& cwd) {
-    int n = 40 + static_cast<int>(::getpid() % 200);
-    while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-           test::Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      ++n;
-    Display = ":" + std::to_string(n);
-    Pid = Start({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, cwd, Display);
-    for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-      std::this_thread::sleep_for(50ms);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    std::fflush(nullptr);
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(fds[0]);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+      if (!::freopen("/dev/null", "w", stdout) || !::freopen("/dev/null", "w", stderr)) ::_exit(127);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) Display = ":" + number;
   }
   ~XServer() { Stop(Pid); }
   std::string Env() const { return "DISPLAY=" + Display + " "; }
@@ -157,6 +170,7 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   ASSERT_TRUE(ReadSurfacePng(work / "headless.png", expected));
 
   XServer x(work.Path);
+  ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
   const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, x.Display);
   const std::string window = EditorWindow(x);
   if (window.empty()) {
@@ -222,6 +236,7 @@ TEST(XServer, EveryWayOfEndingTheWindowIsEsc) {
     fresh();
 
     XServer x(work.Path);
+    ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
     const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", "game"}, work.Path, x.Display);
     const std::string window = EditorWindow(x);
     if (window.empty()) {
