@@ -15,6 +15,7 @@
 #include "editor/options.h"
 #include "formats/numbers.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/fault.h"
 
 namespace ox {
@@ -204,6 +205,8 @@ int Refuse(const std::string& problem) {
 }
 
 int Save(EditorState& st) {
+  // A signal now is answered once both files are saved, never between them.
+  AnswerEndSignalsWithEsc();
   const std::vector<SaveProblem> problems = SaveConfiguration(st.GameFolder, st.Config);
   for (const SaveProblem& p : problems) std::cerr << "oxcfg: " << p.File << " could not be saved: " << p.Reason << "\n";
   return problems.empty() ? 0 : 1;
