@@ -65,10 +65,36 @@ EditorCommandLine ParseEditorCommandLine(const std::string& tail) {
   return cl;
 }
 
-void PrintEditorHelp(const EditorState& st) {
+EditorCommandLine ParseEditorArguments(const std::vector<std::string>& arguments) {
+  std::string tail;
+  bool help = false;
+  bool version = false;
+  std::string unknown;
+  for (const std::string& a : arguments) {
+    const std::string upper = UpperAscii(a);
+    if (upper == "-H" || upper == "--HELP") {
+      help = true;
+    } else if (upper == "--VERSION") {
+      version = true;
+    } else if (!a.empty() && a[0] == '-') {
+      if (unknown.empty()) unknown = a;
+    } else {
+      if (!tail.empty()) tail += ' ';
+      tail += a;
+    }
+  }
+  EditorCommandLine cl = ParseEditorCommandLine(tail);
+  cl.HelpAsked = help && !cl.Help;
+  cl.Help = cl.Help || help;
+  cl.Version = version;
+  cl.UnknownOption = unknown;
+  return cl;
+}
+
+void PrintEditorHelp(const EditorState& st, bool clearScreen) {
   const std::string bar = "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xDB\xDB";
   const std::string reversed(bar.rbegin(), bar.rend());
-  ConsoleClear();
+  if (clearScreen) ConsoleClear();
   ConsoleColour(kBlue, kBlack);
   ConsolePrint(bar);
   ConsoleColour(kWhite, kBlue);
@@ -85,6 +111,8 @@ void PrintEditorHelp(const EditorState& st) {
   ConsolePrintLine(EditorText(st, 695));
   ConsolePrintLine(EditorText(st, 696));
   ConsolePrintLine(EditorText(st, 697));
+  ConsolePrintLine();
+  for (int n = 711; n <= 714; ++n) ConsolePrintLine(EditorText(st, n));
   ConsolePrintLine();
   ConsoleFlush();
 }

@@ -83,7 +83,7 @@ int MessageBox(Ui& ui, Display& d, std::string_view title, std::string_view body
   // 7. Only keys typed from now on close it.
   DiscardWaitingKeys(d);
   for (;;) {
-    const int key = PollKeyStroke(d);
+    const int key = WaitKeyStroke(d, kWaitWithoutLimit);
     if (key == kKeyEnter || key == kKeyEsc || key == 'O' || key == 'o') return 0;
   }
 }
