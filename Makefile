@@ -11,7 +11,7 @@ BUILD  ?= build
 RELEASE_BUILD ?= build-release
 JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
-PROGRAMS := orbitax oxconfig mkgame oxdump oxpln gallery langpack
+PROGRAMS := orbitax oxconfig oxcfg oxtry mkgame oxdump oxpln gallery langpack
 
 .PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check
 

@@ -14,7 +14,8 @@ namespace {
 
 using namespace ox::testing;
 
-constexpr const char* kInstalledPrograms[] = {"orbitax", "oxconfig", "mkgame", "oxdump", "oxpln", "gallery"};
+constexpr const char* kInstalledPrograms[] = {"orbitax", "oxconfig", "oxcfg", "oxtry",
+                                              "mkgame",  "oxdump",   "oxpln", "gallery"};
 
 RunResult RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   Launch l;
@@ -36,7 +37,7 @@ TEST(Install, DestdirGetsAWorkingTree) {
     EXPECT_TRUE(std::filesystem::exists(prefix + "/bin/" + program));
     EXPECT_TRUE(std::filesystem::exists(prefix + "/share/man/man1/" + std::string(program) + ".1"));
   }
-  for (const char* doc : {"README.md", "LICENSE", "orbitax.md", "players.md", "editor.md"})
+  for (const char* doc : {"README.md", "LICENSE", "orbitax.md", "players.md", "editor.md", "oxcfg.md", "oxtry.md"})
     EXPECT_TRUE(std::filesystem::exists(prefix + "/share/doc/orbitax/" + doc)) << doc;
   const std::vector<uint8_t> pack = ReadBytes(prefix + "/share/orbitax/LANG.PLN");
   EXPECT_EQ(pack, ReadBytes(std::string(OX_BINARY_DIR) + "/data/LANG.PLN"));
@@ -66,7 +67,7 @@ std::string ManText(const std::string& path) {
 TEST(ManPages, EachNamesEveryOptionOfItsProgramsHelp) {
   // An option stands after a blank or at the start of a line: "--help", "/STEP", "/?".
   const std::regex option(R"((?:^|[\s\[(|,])(--[a-z][a-z-]*|/[A-Z]+|/\?)(?=[\s\],|)]|$))");
-  for (const char* program : {"orbitax", "mkgame", "oxdump", "oxpln", "gallery"}) {
+  for (const char* program : {"orbitax", "oxcfg", "oxtry", "mkgame", "oxdump", "oxpln", "gallery"}) {
     SCOPED_TRACE(program);
     const RunResult help = RunTool({std::string(OX_BINARY_DIR) + "/" + program, "--help"});
     ASSERT_EQ(help.Status, 0);
