@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "platform/fault.h"
 
 namespace ox {

@@ -17,6 +17,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
@@ -351,21 +352,5 @@ std::string Token(const Arguments& args, int n) {
 double TokenValue(const Arguments& args, int n) { return LeadingNumber(Token(args, n)); }
 
 long long TokenWhole(const Arguments& args, int n) { return RoundHalfEven(TokenValue(args, n)); }
-
-std::string UpperText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
 
 }  // namespace ox

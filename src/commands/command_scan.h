@@ -91,12 +91,4 @@ double TokenValue(const Arguments& args, int n);
 // (clamped to the range of long long), so it fails any range test.
 long long TokenWhole(const Arguments& args, int n);
 
-// ---------------------------------------------------------------------------
-// Text helpers of the command families.
-// ---------------------------------------------------------------------------
-
-std::string UpperText(std::string text);  // a..z to A..Z, other bytes as they are
-std::string WithoutLeadingBlanks(const std::string& text);
-std::string WithoutTrailingBlanks(const std::string& text);
-
 }  // namespace ox

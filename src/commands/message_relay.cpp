@@ -9,6 +9,7 @@
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 
 namespace ox {
 namespace {

@@ -1,7 +1,5 @@
 #include "core/driver.h"
 
-#include <cctype>
-
 #include "commands/command_scan.h"
 #include "core/config.h"
 #include "core/host.h"
@@ -12,6 +10,7 @@
 #include "core/texts.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/dispatcher.h"
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
@@ -33,34 +32,6 @@ namespace {
 constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
 constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
 constexpr int kErrorCommandProcessorMessage = 8;  // "[COMMAND PROCESSOR] Message" and the number
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-// Blanks out every whole-word occurrence of word in t; true when there was one.
-bool TakeSwitch(std::string& t, const std::string& word) {
-  bool found = false;
-  size_t at = 0;
-  while ((at = t.find(word, at)) != std::string::npos) {
-    const bool startsWord = at == 0 || t[at - 1] == ' ';
-    const bool endsWord = at + word.size() == t.size() || t[at + word.size()] == ' ';
-    if (startsWord && endsWord) {
-      t.replace(at, word.size(), std::string(word.size(), ' '));
-      found = true;
-    }
-    at += word.size();
-  }
-  return found;
-}
 
 void ShowHelp(RunState& run) {
   ConsoleClear();
@@ -238,11 +209,11 @@ void LoadRunData(RunState& run) {
 CommandLine ParseCommandLine(const std::string& tail) {
   CommandLine c;
   // Switches count only as whole words, so a Linux path such as /home/gm/game keeps its /H.
-  std::string t = Upper(tail);
-  c.Help = TakeSwitch(t, "/H");
-  if (!c.Help) c.Help = TakeSwitch(t, "/?");
-  c.StepMode = TakeSwitch(t, "/STEP");
-  t = Trim(t);
+  std::string t = UpperText(tail);
+  c.Help = TakeWholeWord(t, "/H");
+  if (!c.Help) c.Help = TakeWholeWord(t, "/?");
+  c.StepMode = TakeWholeWord(t, "/STEP");
+  t = WithoutBlanksAround(t);
   if (!t.empty() && t.back() == '/') t.back() = '\\';
   if (!t.empty() && t.back() != '\\') t += '\\';
   if (t.size() < 2) t.clear();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
@@ -310,8 +311,6 @@ bool RaceNameFieldOf(int player, int form, RaceNameField& field) {
   }
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -510,9 +509,7 @@ void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
 
 std::string PlanetName(RunState& run, int n) {
   const auto bytes = ReadFileBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
-  std::string name(bytes.begin(), bytes.end());
-  for (char& c : name) c = UpperAscii(c);
-  return name;
+  return UpperText(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string RaceName(RunState& run, int player, int form) {
@@ -530,10 +527,7 @@ std::string RaceName(RunState& run, int player, int form) {
 void SetRaceName(RunState& run, int player, int form, const std::string& text) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return;
-  std::string name = text;
-  for (char& c : name) c = UpperAscii(c);
-  const size_t first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first);
+  std::string name = WithoutLeadingBlanks(UpperText(text));
   name.resize(static_cast<size_t>(field.Width), ' ');
   WriteFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
 }

@@ -1,7 +1,6 @@
 #include "missions/beaming.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/alliances.h"
 #include "core/messages.h"
@@ -9,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -29,11 +29,6 @@ constexpr int kBaseFighterLimit = 60;
 enum TransferCargoType : int { kCargoTorpedoes = 1, kCargoFighters = 2, kCargoMegacredits = 3, kCargoCrew = 4 };
 
 const std::string kCr = "\r";
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // "Take a from a stock": nothing asked (0) or more than there is means the whole stock.
 long long TakeFrom(long long a, long long stock) { return (a == 0 || a > stock) ? stock : a; }
@@ -116,7 +111,7 @@ BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& plan
   if (planet.Owner != 0 && planet.Owner != ship.Owner) {
     report.PlanetOwner = planet.Owner;
     report.ToPlanetOwner = PlayerText(run, 128) + PlayerText(run, 129) + PlanetName(run, planetNumber) + kCr +
-                           PlayerText(run, 130) + Upper(RaceName(run, ship.Owner, kRaceAdjective)) +
+                           PlayerText(run, 130) + UpperText(RaceName(run, ship.Owner, kRaceAdjective)) +
                            PlayerText(run, 131) + kCr + GoodsLines(run, g, 132) + PlayerText(run, 133);
   }
   return report;

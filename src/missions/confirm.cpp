@@ -4,6 +4,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 
@@ -20,18 +21,7 @@ constexpr int kEnterKey = 13;
 std::string PromptName(std::string name) {
   for (char& c : name)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::string s = name.substr(first, name.find_last_not_of(' ') - first + 1);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  const size_t last = s.find_last_not_of(' ');
-  s.erase(last == std::string::npos ? 0 : last + 1);
-  return s;
+  return UpperText(WithoutBlanksAround(name));
 }
 
 // The first character of a console text, or nothing when the text is empty.
@@ -116,7 +106,7 @@ bool ConfirmAction(RunState& run, int kind, int player, int id, int value, int e
   const std::string question = ConsoleText(run, 300);
   ConsolePrint(question);
   // 5. One key, compared exactly (a blank key counts as nothing).
-  const std::string typed = TrimRight(AnswerTyped());
+  const std::string typed = WithoutTrailingBlanks(AnswerTyped());
   const std::string allKey = AnswerKey(run, 408);
   const std::string yesKey = AnswerKey(run, 407);
   // 6. All: this one and everything after it, without asking again.

@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -32,12 +33,6 @@ void EmptyShipSlot(RunState& run, int ship, ShipRecord& rec) {
   ClearShipRecord(rec);
   WriteShip(run, ship, rec);
   run.World.ShipTable[static_cast<size_t>(ship)] = ShipEntry{};
-}
-
-std::string UpperCase(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
 }
 
 // The storage entry of a 1-based component type; a type outside the table raises 9.
@@ -135,7 +130,7 @@ void DecommissionShip(RunState& run, int ship) {
     base.ShipyardAction = 0;
     // 7. The reports.
     const std::string r1 =
-        PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperCase(FieldText(rec.Name)) + ConsoleText(run, 56);
+        PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperText(FieldText(rec.Name)) + ConsoleText(run, 56);
     const std::string r2 = r1 + ConsoleText(run, 57) + FieldText(hull.Name) + kCrLf + ConsoleText(run, 58);
     // 8.
     const int shipOwner = rec.Owner;

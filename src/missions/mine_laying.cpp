@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -23,17 +24,6 @@ constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 2
 constexpr int kRobots = 9;           // lay four times the mines
 constexpr int kCrystals = 7;         // the only race that lays web mines
 constexpr const char* kLineEnd = "\r\n";
-
-std::string WithoutTrailingBlanks(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 int RaceOf(const RunState& run, int player) {
   return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
@@ -105,7 +95,7 @@ void LayInto(RunState& run, Layer& layer, int k, int32_t u, int owner, int web) 
   report += PlayerText(run, 143) + SignedText(k) + PlayerText(run, 144);
   report += SignedText(field.Units) + PlayerText(run, 145);
   report += SignedText(radius) + PlayerText(run, 146);
-  if (owner != layer.Owner) report += PlayerText(run, 147) + Upper(RaceName(run, owner, 3)) + PlayerText(run, 148);
+  if (owner != layer.Owner) report += PlayerText(run, 147) + UpperText(RaceName(run, owner, 3)) + PlayerText(run, 148);
 
   // What was not laid goes back.
   if (layer.IsBase) {

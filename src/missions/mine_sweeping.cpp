@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "missions/mine_laying.h"
 #include "platform/fault.h"
@@ -28,17 +29,6 @@ constexpr int kColonies = 11;            // fighters sweep mines
 constexpr int kFighterReach = 100;       // light years
 constexpr int kMaxBaseBeams = 20;
 constexpr const char* kLineEnd = "\r\n";
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string WithoutTrailingBlanks(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
-}
 
 int RaceOf(const RunState& run, int player) {
   return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
@@ -146,7 +136,7 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
   // 1. The report.
   std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
   report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
-  report += PlayerText(run, 711) + Upper(RaceName(run, field.Owner, 3)) + kLineEnd + PlayerText(run, 712);
+  report += PlayerText(run, 711) + UpperText(RaceName(run, field.Owner, 3)) + kLineEnd + PlayerText(run, 712);
   if (static_cast<float>(radius) < d) {
     report += PlayerText(run, 713) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
               PlayerText(run, 714);

@@ -9,6 +9,7 @@
 #include "core/records.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
@@ -36,12 +37,7 @@ char OwnerCode(int player) {
 
 bool IsOwnerCode(char c) { return (c >= '1' && c <= '9') || c == 'A' || c == 'B'; }
 
-std::string UpperName(const ShipRecord& ship) {
-  std::string name = FieldText(ship.Name);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
+std::string UpperName(const ShipRecord& ship) { return UpperText(FieldText(ship.Name)); }
 
 // Step 1: a lent ship goes back to the player who granted it; when he has left the
 // game, the ship is emptied. A destroyed ship (owner 0) stays destroyed. The mark stays.
