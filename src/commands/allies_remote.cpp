@@ -1,6 +1,6 @@
 #include "commands/allies_remote.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/run_state.h"

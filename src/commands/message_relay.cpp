@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/arguments.h"
 #include "commands/command_scan.h"
 #include "core/alliances.h"
 #include "core/messages.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"

@@ -1,6 +1,6 @@
 #include "commands/ownership.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"

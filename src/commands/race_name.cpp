@@ -1,6 +1,6 @@
 #include "commands/race_name.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/texts.h"

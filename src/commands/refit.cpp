@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/positions.h"
