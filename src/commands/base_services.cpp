@@ -24,12 +24,6 @@ constexpr int kSendMcTokenLimit = 4;
 constexpr int kPlanetsBelow = kPlanets + 1;  // planet numbers are below 501
 constexpr int kAmountBelow = 10001;          // a transfer is below 10001 megacredits
 constexpr int kErrorFix = 12;                // "[FIX] Ship" and the ship, " Starbase" and the planet
-constexpr int kHullSlots = 20;
-constexpr int kEngineTypes = 9;
-constexpr int kBeamTypes = 10;
-constexpr int kTorpedoTypes = 10;
-constexpr const char* kCrLf = "\r\n";
-constexpr const char* kCr = "\r";
 
 bool IsRace(int n) { return n >= 1 && n <= kPlayers; }
 bool IsPlanet(long long n) { return n >= 1 && n <= kPlanets; }
@@ -171,7 +165,7 @@ void RepairAtBase(RunState& run, int ship, int player) {
     }
     // 4. A full crew. A hull type without a data sheet has no crew figure: the crew
     //    stays as it is rather than dropping to nothing.
-    if (shipRecord.HullType >= 1 && shipRecord.HullType <= 105) {
+    if (shipRecord.HullType >= 1 && shipRecord.HullType <= kHullTypes) {
       HullSpec hull;
       ReadHullSpec(run, shipRecord.HullType, hull);
       shipRecord.Crew = hull.Crew;

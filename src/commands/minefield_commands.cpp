@@ -27,7 +27,6 @@ constexpr int kLizards = 2;          // a detonation of theirs lets ships take d
 constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;
 constexpr int kMassFactor = 10000;
-constexpr const char* kLineEnd = "\r\n";
 
 // The ship's place as the reports show it: " x, y)".
 std::string PositionText(const ShipRecord& ship) { return SignedText(ship.X) + "," + SignedText(ship.Y) + ")"; }
@@ -60,12 +59,12 @@ void HitShip(RunState& run, int number, int player) {
   const std::string name = FieldText(ship.Name);
   const std::string damageText = SignedText(damage);
   QueueMessage(run, ship.Owner, "d0", number,
-               PlayerText(run, 33) + name + kLineEnd + PlayerText(run, 34) + PositionText(ship) + kLineEnd +
+               PlayerText(run, 33) + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
                    PlayerText(run, 36) + damageText);
   if (player != ship.Owner)
     QueueMessage(run, player, "d0", number,
-                 PlayerText(run, 37) + kLineEnd + kLineEnd + name + kLineEnd + PlayerText(run, 34) +
-                     PositionText(ship) + kLineEnd + PlayerText(run, 36) + damageText + " %");
+                 PlayerText(run, 37) + kCrLf + kCrLf + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
+                     PlayerText(run, 36) + damageText + " %");
   if (damage >= kMostDamage || (damage >= kDeadlyDamage && !lizards)) {
     ClearShipRecord(ship);
     run.World.ShipTable[static_cast<size_t>(number)] = ShipEntry{};

@@ -18,7 +18,6 @@ constexpr int kGiveTokenLimit = 5;
 constexpr int kErrorGiveShip = 13;
 constexpr int kErrorGivePlanet = 14;
 constexpr int16_t kTakenOverMission = 1;
-constexpr int kHullSlots = 20;
 constexpr int kTextPlanet = 195, kTextColon = 136, kTextHandedOver = 542;
 
 bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }

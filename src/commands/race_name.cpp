@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kTokenLimit = 15;
 constexpr int kLongName = 1, kShortName = 2, kAdjective = 3;
-constexpr const char* kCrLf = "\r\n";
 
 void SendRaceNameReport(RunState& run, int player) {
   const std::string indent = "    ";

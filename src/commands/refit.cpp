@@ -17,10 +17,7 @@ namespace ox {
 namespace {
 
 constexpr int kTokenLimit = 4;  // sub-command, ship, type
-constexpr int kEngineTypes = 9;
 constexpr int kWeaponTypes = 10;
-constexpr int kHullSlots = 20;
-constexpr const char* kCr = "\r";
 
 // Console texts of the report.
 constexpr int kTextStarship = 306;

@@ -10,6 +10,11 @@ struct RunState;
 
 constexpr int16_t kWithdrawnRecipient = 50;
 
+// The line ends of message texts: CR between the lines of a message, CR LF where a
+// report is laid out in paragraphs.
+inline const std::string kCr = "\r";
+inline const std::string kCrLf = "\r\n";
+
 // Appends one message for player recipient (1..11, else nothing happens). A non-empty
 // tag puts the header "(-" tag number ")" in front of the text. A missing queue is
 // created. A broken index changes nothing and raises a fault: a negative count, a last

@@ -476,23 +476,23 @@ void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
 }
 
 void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
-  if (n < 1 || n > 105) return;
+  if (n < 1 || n > kHullTypes) return;
   ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec, DecodeHullSpec);
 }
 
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
-  if (n < 1 || n > 9) return;
+  if (n < 1 || n > kEngineTypes) return;
   ReadRecordAt<kEngineSpecSize>(SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
                                 DecodeEngineSpec);
 }
 
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
-  if (n < 1 || n > 10) return;
+  if (n < 1 || n > kBeamTypes) return;
   ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec, DecodeBeamSpec);
 }
 
 void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
-  if (n < 1 || n > 10) return;
+  if (n < 1 || n > kTorpedoTypes) return;
   ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec, DecodeTorpSpec);
 }
 
@@ -563,7 +563,7 @@ void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
   int change = 0;
   int paidAt = 0;  // the type that completed the payment, 0 while unpaid
   // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= kTorpedoTypes; ++i) {
     int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
     if (count <= 0) continue;
     const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults

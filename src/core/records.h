@@ -13,6 +13,14 @@ namespace ox {
 
 struct RunState;
 
+// The game's limits: the component types the specification files describe and the
+// hull slots of a race, which size the storage tables of a starbase.
+constexpr int kHullTypes = 105;    // HULLSPEC.DAT
+constexpr int kEngineTypes = 9;    // ENGSPEC.DAT
+constexpr int kBeamTypes = 10;     // BEAMSPEC.DAT
+constexpr int kTorpedoTypes = 10;  // TORPSPEC.DAT
+constexpr int kHullSlots = 20;     // TRUEHULL.DAT: the hull types a race builds
+
 // PDATA.HST, 85 bytes; record n (planet 1..500) at offset 2 + 85(n-1).
 struct PlanetRecord {
   int16_t Owner = 0;                   //  0
@@ -133,7 +141,7 @@ struct PlanetPosition {
 };
 constexpr int kPlanetPositionSize = 6;
 
-// HULLSPEC.DAT, 60 bytes; hulls 1..105.
+// HULLSPEC.DAT, 60 bytes; hulls 1..kHullTypes.
 struct HullSpec {
   std::array<char, 30> Name{};  //  0
   int16_t Picture = 0;          // 30
@@ -250,10 +258,10 @@ void WriteBase(RunState& run, int n, const BaseRecord& rec);
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec);
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec);
 // The component readers leave the buffer as it was when n is out of range.
-void ReadHullSpec(RunState& run, int n, HullSpec& rec);          // 1..105
-void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);      // 1..9
-void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);          // 1..10
-void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);          // 1..10
+void ReadHullSpec(RunState& run, int n, HullSpec& rec);          // 1..kHullTypes
+void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);      // 1..kEngineTypes
+void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);          // 1..kBeamTypes
+void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);          // 1..kTorpedoTypes
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row);  // no range check
 
 // Names.

@@ -19,7 +19,6 @@ namespace ox {
 namespace {
 
 constexpr int kErrorBuildAmmunition = 7;
-constexpr int kTorpedoTypes = 10;
 constexpr int kLizardRace = 10;  // its carriers turn the friendly code LMF into FML
 
 // Positions in the host cargo order blocks of a ship record.
@@ -28,8 +27,6 @@ constexpr size_t kOrderDuranium = 2;
 constexpr size_t kOrderMolybdenum = 3;
 constexpr size_t kOrderSupplies = 5;
 constexpr size_t kOrderTarget = 6;
-
-const std::string kCrLf = "\r\n";
 
 struct UnitCost {
   long long Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0, Megacredits = 0;

@@ -22,13 +22,10 @@ constexpr int kErrorBaseTransfer = 24;
 
 constexpr long long kShipMegacreditLimit = 10000;
 constexpr int kRaceAdjective = 3;
-constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
 
 // The cargo moved by a transfer, after the kind is brought to 1..4.
 enum TransferCargoType : int { kCargoTorpedoes = 1, kCargoFighters = 2, kCargoMegacredits = 3, kCargoCrew = 4 };
-
-const std::string kCr = "\r";
 
 // "Take a from a stock": nothing asked (0) or more than there is means the whole stock.
 long long TakeFrom(long long a, long long stock) { return (a == 0 || a > stock) ? stock : a; }

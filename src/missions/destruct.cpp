@@ -18,11 +18,6 @@
 namespace ox {
 namespace {
 
-const std::string kCrLf = "\r\n";
-constexpr int kHullSlots = 20;
-constexpr int kEngineTypes = 9;
-constexpr int kBeamTypes = 10;
-constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
 constexpr int kTritaniumPerFighter = 3;  // what a fighter beyond the limit is broken into
 constexpr int kMolybdenumPerFighter = 2;

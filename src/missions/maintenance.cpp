@@ -18,7 +18,6 @@ namespace {
 constexpr std::array<int16_t, 9> kRepairHulls{13, 25, 37, 48, 54, 60, 76, 83, 101};
 constexpr int kHeaderLines = 4;       // the line count of a report holding only its header
 constexpr int kFullReportLines = 14;  // a report of ten repairs is sent as it stands
-const std::string kCrLf = "\r\n";
 
 bool IsRepairHull(int16_t hull) {
   for (int16_t h : kRepairHulls)

@@ -23,7 +23,6 @@ constexpr int kTextAllSlotsFull = 50;
 constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 20
 constexpr int kRobots = 9;           // lay four times the mines
 constexpr int kCrystals = 7;         // the only race that lays web mines
-constexpr const char* kLineEnd = "\r\n";
 
 int RaceOf(const RunState& run, int player) {
   return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
@@ -88,9 +87,9 @@ void LayInto(RunState& run, Layer& layer, int k, int32_t u, int owner, int web) 
   int32_t rest = u - laid;
 
   std::string report = layer.IsBase ? PlayerText(run, 195) : PlayerText(run, 135);
-  report += PlayerText(run, 136) + layer.Name + kLineEnd + PlayerText(run, 137);
+  report += PlayerText(run, 136) + layer.Name + kCrLf + PlayerText(run, 137);
   report += PlayerText(run, web > 0 ? 139 : 138) + PlayerText(run, 140);
-  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kLineEnd;
+  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kCrLf;
   report += SignedText(laid) + PlayerText(run, 142);
   report += PlayerText(run, 143) + SignedText(k) + PlayerText(run, 144);
   report += SignedText(field.Units) + PlayerText(run, 145);

@@ -28,7 +28,6 @@ constexpr int kRobots = 9;               // scoop a quarter of the units back
 constexpr int kColonies = 11;            // fighters sweep mines
 constexpr int kFighterReach = 100;       // light years
 constexpr int kMaxBaseBeams = 20;
-constexpr const char* kLineEnd = "\r\n";
 
 int RaceOf(const RunState& run, int player) {
   return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
@@ -89,9 +88,9 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   int64_t amount = std::max<int64_t>(0, std::min({can, wanted, int64_t{field.Units}}));
 
   // 4. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
-  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
-  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kLineEnd;
+  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
+  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
+  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kCrLf;
   // 5. Outside the field.
   if (static_cast<float>(radius) < d) {
     report += PlayerText(run, 734) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
@@ -100,7 +99,7 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   }
   // 6. Inside; only the scoop mission of a ship with launchers (or a base) scoops.
   report += PlayerText(run, 736);
-  const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= 10);
+  const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= kTorpedoTypes);
   if (a.Sweep || !canScoop) return report;
   // 7. Scoop.
   SetUnits(field, int64_t{field.Units} - amount);
@@ -134,9 +133,9 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
   const bool web = field.Kind != 0;
   const int radius = MinefieldRadius(field.Units);
   // 1. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
-  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
-  report += PlayerText(run, 711) + UpperText(RaceName(run, field.Owner, 3)) + kLineEnd + PlayerText(run, 712);
+  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
+  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
+  report += PlayerText(run, 711) + UpperText(RaceName(run, field.Owner, 3)) + kCrLf + PlayerText(run, 712);
   if (static_cast<float>(radius) < d) {
     report += PlayerText(run, 713) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
               PlayerText(run, 714);
@@ -144,7 +143,7 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
     report += PlayerText(run, 715);
   }
   report += PlayerText(run, 716) + SignedText(field.Units) + PlayerText(run, 717);
-  report += PlayerText(run, 718) + SignedText(k) + kLineEnd;
+  report += PlayerText(run, 718) + SignedText(k) + kCrLf;
   report += PlayerText(run, 719) + SignedText(radius) + PlayerText(run, 720);
   // 2.-4. Allied fields, fields of another race than the one asked for, and "NSW".
   if (IsAlly(run, a.Owner, field.Owner)) return report;

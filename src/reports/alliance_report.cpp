@@ -14,7 +14,6 @@ namespace ox {
 namespace {
 
 constexpr int kShortName = 2;
-constexpr char kCr = '\r';
 
 bool TakesPart(const RunState& run, int player) { return run.World.PlayerActive[static_cast<size_t>(player)] > 0; }
 

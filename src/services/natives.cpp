@@ -31,7 +31,6 @@ constexpr int kMostHappiness = 100;
 constexpr int kMostTech = 10;
 constexpr int kMostBaseDefense = 200;
 constexpr int kMostBaseFighters = 60;
-constexpr const char* kCr = "\r";
 
 // The gifts of the natives, by the number drawn; any other number gives nothing.
 enum NativeGiftKind : int {

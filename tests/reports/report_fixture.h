@@ -13,6 +13,7 @@
 #include "core/config.h"
 #include "core/fixture.h"
 #include "core/host.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/universe.h"
@@ -25,7 +26,6 @@ namespace ox::reports_test {
 
 using namespace ox::fixture;
 
-constexpr const char* kCrLf = "\r\n";
 const std::string kDashes(39, '-');
 
 // The header of a report: sender tag a0 and the number in three digits.
