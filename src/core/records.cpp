@@ -548,6 +548,12 @@ void ClearShipRecord(ShipRecord& rec) {
 
 void ClearMinefieldRecord(MinefieldRecord& rec) { rec = MinefieldRecord{}; }
 
+int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
+  // Six words and the hull's cargo: the sum is exact in int.
+  const int used = ship.Ammunition + ship.Colonists + ship.Supplies + ship.Molybdenum + ship.Duranium + ship.Tritanium;
+  return hull.Cargo - used;
+}
+
 int16_t CappedSum(int16_t a, int16_t b) {
   // The sum is formed in int, which holds any two words exactly; it is then held to
   // the word's range with the host's ceiling of 32677: never wrapped, never a fault.

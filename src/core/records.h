@@ -271,6 +271,11 @@ std::string PlanetName(RunState& run, int n);  // 20 characters, upper-cased
 std::string RaceName(RunState& run, int player, int form);
 void SetRaceName(RunState& run, int player, int form, const std::string& text);
 
+// Cargo space of a ship left free: the hull's cargo minus ammunition, clans, supplies,
+// molybdenum, duranium and tritanium (neutronium takes no cargo space). Below 0 for an
+// overloaded hold.
+int FreeCargo(const ShipRecord& ship, const HullSpec& hull);
+
 void ClearShipRecord(ShipRecord& rec);
 void ClearMinefieldRecord(MinefieldRecord& rec);
 

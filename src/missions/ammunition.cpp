@@ -88,9 +88,7 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     if (perUnit == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
     long long n = 0;
     if (gather >= 1) {
-      const long long used =
-          static_cast<long long>(s.Colonists) + s.Ammunition + s.Supplies + s.Tritanium + s.Duranium + s.Molybdenum;
-      n = CheckedDiv(hull.Cargo - used, perUnit);
+      n = CheckedDiv(FreeCargo(s, hull), perUnit);
       n = AffordedBy(n, cost.Tritanium, planet.GroundTritanium);
       n = AffordedBy(n, cost.Duranium, planet.GroundDuranium);
       n = AffordedBy(n, cost.Molybdenum, planet.GroundMolybdenum);

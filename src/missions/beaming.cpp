@@ -62,12 +62,6 @@ bool BeamOneUnit(int32_t& planetStock, int16_t& shipStock, long long& count, lon
 
 }  // namespace
 
-int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
-  const long long used = static_cast<long long>(ship.Ammunition) + ship.Colonists + ship.Supplies + ship.Molybdenum +
-                         ship.Duranium + ship.Tritanium;
-  return static_cast<int>(hull.Cargo - used);
-}
-
 BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
                              int fuelTank, int t, int i) {
   BeamedGoods g;

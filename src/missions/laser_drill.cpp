@@ -42,8 +42,7 @@ void DrillPlanet(RunState& run, int ship, int planet) {
   ReadPlanet(run, planet, world);
   HullSpec hull;
   ReadHullSpec(run, rec.HullType, hull);
-  const int64_t room = int64_t{hull.Cargo} - rec.Ammunition - rec.Colonists - rec.Supplies - rec.Molybdenum -
-                       rec.Duranium - rec.Tritanium;
+  const int64_t room = FreeCargo(rec, hull);
   if (room <= 0) return;
   // 4.
   rec.Neutronium = static_cast<int16_t>(rec.Neutronium - kDrillFuel);

@@ -77,8 +77,7 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   const int shipType = a.Ship.TorpedoType;
   if (!a.IsBase) {
     const ShipRecord& s = a.Ship;
-    const int64_t free =
-        int64_t{a.Hull.Cargo} - s.Colonists - s.Supplies - s.Molybdenum - s.Duranium - s.Tritanium - s.Ammunition;
+    const int64_t free = FreeCargo(s, a.Hull);
     a.Wanted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(a.Wanted, free)));
     wanted = int64_t{a.Wanted} * shipType * shipType;
   } else {

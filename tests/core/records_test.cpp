@@ -459,6 +459,24 @@ TEST(RecordHelpers, ClearMinefieldRecordZeroesEveryField) {
   EXPECT_EQ(b, std::vector<uint8_t>(kMinefieldRecordSize, 0));
 }
 
+TEST(RecordHelpers, FreeCargoCountsEverythingButNeutronium) {
+  HullSpec hull;
+  hull.Cargo = 1200;
+  ShipRecord ship;
+  ship.Ammunition = 3;
+  ship.Colonists = 50;
+  ship.Supplies = 7;
+  ship.Molybdenum = 110;
+  ship.Duranium = 20;
+  ship.Tritanium = 1;
+  ship.Neutronium = 900;  // fuel takes no cargo room
+  EXPECT_EQ(FreeCargo(ship, hull), 1200 - 191);
+  // An overloaded hold has less than none; full words do not wrap.
+  ship.Colonists = 32767;
+  ship.Supplies = 32767;
+  EXPECT_EQ(FreeCargo(ship, hull), 1200 - 3 - 32767 - 32767 - 110 - 20 - 1);
+}
+
 TEST(RecordHelpers, CappedSum) {
   struct Case {
     int16_t A, B, Sum;
