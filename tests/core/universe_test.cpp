@@ -192,7 +192,7 @@ TEST(UniversePass, MinedMineralRepair) {
   good.MinedTritanium = 4;
   PutPlanet(folder, 2, good);
 
-  for (int16_t phase : {2, 3, 1}) {  // in every phase
+  for (const int16_t phase : std::initializer_list<int16_t>{2, 3, 1}) {  // in every phase
     run.Phase = phase;
     UniversePass(run);
     const PlanetRecord after = GetPlanet(folder, 1);

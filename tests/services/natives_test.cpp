@@ -431,7 +431,7 @@ TEST(GiveNativeHelp, ShipPartsFightersAndTorpedoes) {
   want = base;
   want.Launchers[8] = 58 + 2;
   ExpectHelp(planetOf(9), &base, {Int(200, 161), Int(9, 8)}, planetOf(9), want, parts, "launchers");
-  for (const int16_t race : {2, 3, 4, 6})
+  for (const int16_t race : std::initializer_list<int16_t>{2, 3, 4, 6})
     ExpectHelp(planetOf(race), &base, {Int(200, 161)}, planetOf(race), base, "",
                "no parts from race " + std::to_string(race));
   BaseRecord full = base;
