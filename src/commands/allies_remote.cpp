@@ -29,7 +29,7 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
     add = false;  // 3.
   } else {
     // 4.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   for (int n = 2; n <= 11; ++n) {
@@ -81,7 +81,7 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
     if (ownsShip) WriteFileWord(remotePath, ControlledByOffset(s), 0);
   } else {
     // 5.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
   }
 }
 

@@ -15,7 +15,6 @@ namespace ox {
 namespace {
 
 constexpr int kAutoTaxTokenLimit = 3;
-constexpr int kErrorAutoTax = 2;
 constexpr int kHappy = 1, kCalm = 2, kUnhappy = 3;
 // Ships of race 2 on this mission in orbit make the planet happier.
 constexpr int16_t kBonusMission = 9;
@@ -104,7 +103,7 @@ void AutoTaxCommand(RunState& run, const std::string& keyword, std::string& argu
   if (word == "CALM" || word == "C") level = kCalm;
   if (word == "UNHAPPY" || word == "U") level = kUnhappy;
   if (level == 0) {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   AutoTaxPlanets(run, player, level, WithoutTrailingBlanks(Token(args, 2)));

@@ -23,7 +23,6 @@ constexpr int kDumpTokenLimit = 3;
 constexpr int kSendMcTokenLimit = 4;
 constexpr int kPlanetsBelow = kPlanets + 1;  // planet numbers are below 501
 constexpr int kAmountBelow = 10001;          // a transfer is below 10001 megacredits
-constexpr int kErrorFix = 12;                // "[FIX] Ship" and the ship, " Starbase" and the planet
 
 bool IsRace(int n) { return n >= 1 && n <= kPlayers; }
 bool IsPlanet(long long n) { return n >= 1 && n <= kPlanets; }

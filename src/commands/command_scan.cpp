@@ -33,8 +33,6 @@ constexpr int64_t IndexEntryOffset(int k) { return 2 + int64_t{kIndexEntrySize} 
 constexpr int kTextShift = 13;  // MESS.TMP keeps every character as its code + 13
 
 // Error-log kinds: "[COMMAND PROCESSOR] Message" and the number, "[COMMAND PROCESSOR] Command " and the keyword.
-constexpr int kErrorCommandMessage = 8;
-constexpr int kErrorCommand = 16;
 
 // HCONFIG.HST: the host lets players lay minefields when this word is 1 or more.
 constexpr int kHostConfigMinefieldsAllowed = 4;
@@ -195,7 +193,7 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
         blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
     const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) {
-      if (step == 1) ReportError(run, 0, 0, recipient, 0, 0, keyword + " " + argumentText);
+      if (step == 1) UnknownCommand(run, recipient, keyword + " " + argumentText);
       continue;
     }
     const bool relay = command->Id == Command::Message || command->Id == Command::Rumour;

@@ -15,8 +15,6 @@ namespace {
 
 // GIVE S 12 TO 3 carries four tokens; the word TO may be left out.
 constexpr int kGiveTokenLimit = 5;
-constexpr int kErrorGiveShip = 13;
-constexpr int kErrorGivePlanet = 14;
 constexpr int16_t kTakenOverMission = 1;
 constexpr int kTextPlanet = 195, kTextColon = 136, kTextHandedOver = 542;
 
@@ -211,7 +209,7 @@ void GiveCommand(RunState& run, const std::string& keyword, std::string& argumen
   } else if (object == "MINEFIELD" || object == "M") {
     kind = GiveKind::Minefield;
   } else {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   // The id and the race as whole numbers; a value no object or race has fails the range tests.

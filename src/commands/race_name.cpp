@@ -37,7 +37,7 @@ void RaceNameCommand(RunState& run, const std::string& keyword, std::string& arg
   if (sub == "ADJECTIVE" || sub == "A") form = kAdjective;
   if (form == 0) {
     // 4. Anything else.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   std::string name = Token(args, 2);

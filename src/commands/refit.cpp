@@ -215,7 +215,7 @@ void RefitCommand(RunState& run, const std::string& keyword, std::string& argume
   if (sub == "BEAMS" || sub == "B") kind = kRefitBeams;
   if (sub == "TUBES" || sub == "T") kind = kRefitTubes;
   if (kind == 0) {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   RefitShip(run, kind, static_cast<int>(ship), static_cast<int>(std::min<long long>(type, HighestType(kind))), player,

@@ -31,7 +31,6 @@ namespace {
 
 constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
 constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
-constexpr int kErrorCommandProcessorMessage = 8;  // "[COMMAND PROCESSOR] Message" and the number
 
 void ShowHelp(RunState& run) {
   ConsoleClear();
@@ -116,13 +115,11 @@ void RunPhaseOne(RunState& run) {
   try {
     DumpCommandMessages(run);
   } catch (const Fault& fault) {
-    ReportError(run, kErrorCommandProcessorMessage, fault.Code, 0, 0, 0);
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
   }
   if (run.Config.HelpFromNatives != 0) GiveNativeHelp(run);
   SaveAlliances(run);
 }
-
-constexpr int kErrorExplorationMaps = 31;
 
 // Phase 3: the end-of-turn services and reports, each under its switch. Every report
 // is its own fault boundary.

@@ -197,16 +197,15 @@ void OpenErrorLog(RunState& run, const std::string& versionText) {
                  });
 }
 
-void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text) {
-  if (kind == 0) {
-    // Not an error: the reply to a command the command processor does not know.
-    const int player = (a >= 1 && a <= kPlayers) ? static_cast<int>(a) : 0;  // anyone else gets nothing
-    QueueMessage(run, player, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + text);
-    return;
-  }
+void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text) {
   AppendTextLine(GamePath(run, "ORBIXERR.LOG"),
                  ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text));
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
+}
+
+void UnknownCommand(RunState& run, long player, const std::string& commandText) {
+  const int recipient = (player >= 1 && player <= kPlayers) ? static_cast<int>(player) : 0;  // anyone else gets nothing
+  QueueMessage(run, recipient, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + commandText);
 }
 
 }  // namespace ox

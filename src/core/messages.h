@@ -31,9 +31,48 @@ void DumpCommandMessages(RunState& run);
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);
 
-// Kind 1..31: one line "Error <code> in <context>" in ORBIXERR.LOG and one more in
-// run.ErrorCount (another kind writes the line with an empty context). Kind 0: the
-// unknown-command reply to player a with the command text.
-void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text = {});
+// The kinds of the error log: the operation a fault ended, and with it the context its
+// line names with the ids a, b and c of ReportError.
+enum ErrorKind : int {
+  kErrorAutodestruct = 1,       // ship a, player b
+  kErrorAutoTax = 2,            // planet a, player b, happiness c
+  kErrorLayMines = 3,           // ship a, starbase b, player c
+  kErrorScoopMines = 4,         // ship a, starbase b, player c
+  kErrorSweepMines = 5,         // ship a, starbase b, player c
+  kErrorBeamCargo = 6,          // type a, ship b, planet c
+  kErrorBuildAmmunition = 7,    // ship a
+  kErrorCommandMessage = 8,     // message a of the command processor
+  kErrorDecommission = 9,       // ship a, starbase b
+  kErrorDetonate = 10,          // minefield a
+  kErrorMission = 11,           // extended mission number a
+  kErrorFix = 12,               // ship a, starbase b
+  kErrorGiveShip = 13,          // ship a, player b to player c
+  kErrorGivePlanet = 14,        // planet a, player b to player c
+  kErrorHyperjump = 15,         // ship a, distance b
+  kErrorCommand = 16,           // the command's keyword in text
+  kErrorMaintain = 17,          // ship a
+  kErrorScores = 18,            // the score report
+  kErrorRemoteControl = 19,     // ship a
+  kErrorLayMinefield = 20,      // minefield a, by ship (c = 0) or planet (c = 1) b
+  kErrorScoopMinefield = 21,    // the same
+  kErrorSweepMinefield = 22,    // the same
+  kErrorShipTransfer = 23,      // type a, ship b to ship c
+  kErrorBaseTransfer = 24,      // type a, ship b to base c
+  kErrorStarfleetSummary = 25,  // player a
+  kErrorBuildQueue = 26,        // base a
+  kErrorAllianceReport = 27,    // player a
+  kErrorNativeHelp = 28,        // planet a, player b, happiness c
+  kErrorNativesJoin = 29,       // the same
+  kErrorHappyStarbase = 30,     // the same
+  kErrorExplorationMaps = 31,   // the exploration maps
+};
+
+// One line "Error <code> in <context>" in ORBIXERR.LOG and one more in run.ErrorCount
+// (a kind outside the table writes the line with an empty context).
+void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text = {});
+
+// Not an error: the reply to a command the processor does not know, queued to player
+// (nothing for anyone but players 1..11) with the command text.
+void UnknownCommand(RunState& run, long player, const std::string& commandText);
 
 }  // namespace ox

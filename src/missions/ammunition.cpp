@@ -18,7 +18,6 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorBuildAmmunition = 7;
 constexpr int kLizardRace = 10;  // its carriers turn the friendly code LMF into FML
 
 // Positions in the host cargo order blocks of a ship record.

@@ -16,9 +16,6 @@ namespace ox {
 namespace {
 
 // Error kinds of the error log.
-constexpr int kErrorBeamCargo = 6;
-constexpr int kErrorShipTransfer = 23;
-constexpr int kErrorBaseTransfer = 24;
 
 constexpr long long kShipMegacreditLimit = 10000;
 constexpr int kRaceAdjective = 3;

@@ -65,7 +65,7 @@ void DestroyShip(RunState& run, int ship) {
     // 6.
     QueueMessage(run, owner, "sc", ship, report);
   } catch (const Fault& f) {
-    ReportError(run, 1, f.Code, ship, owner, 0);
+    ReportError(run, kErrorAutodestruct, f.Code, ship, owner, 0);
   }
 }
 
@@ -135,7 +135,7 @@ void DecommissionShip(RunState& run, int ship) {
     QueueMessage(run, baseOwner, "d0", p, r2);
     if (shipOwner != baseOwner) QueueMessage(run, shipOwner, "d0", p, r1);
   } catch (const Fault& f) {
-    ReportError(run, 9, f.Code, ship, p, 0);
+    ReportError(run, kErrorDecommission, f.Code, ship, p, 0);
   }
 }
 

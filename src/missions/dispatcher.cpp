@@ -22,7 +22,6 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorMission = 11;
 constexpr int kFirstPassText = 60;
 
 // Host missions the dispatcher knows.

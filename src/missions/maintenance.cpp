@@ -122,7 +122,7 @@ void MaintainShips(RunState& run, int ship, int named, int selection) {
     // 9. The supplies spent.
     WriteShip(run, ship, rec);
   } catch (const Fault& f) {
-    ReportError(run, 17, f.Code, ship, 0, 0);
+    ReportError(run, kErrorMaintain, f.Code, ship, 0, 0);
   }
 }
 

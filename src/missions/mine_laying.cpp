@@ -17,8 +17,6 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorLayMines = 3;
-constexpr int kErrorLayMinefield = 20;
 constexpr int kTextAllSlotsFull = 50;
 constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 20
 constexpr int kRobots = 9;           // lay four times the mines

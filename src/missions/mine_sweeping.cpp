@@ -19,10 +19,6 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorScoopMines = 4;
-constexpr int kErrorSweepMines = 5;
-constexpr int kErrorScoopMinefield = 21;
-constexpr int kErrorSweepMinefield = 22;
 constexpr int kTextBaseFiresBeams = 46;  // console text
 constexpr int kRobots = 9;               // scoop a quarter of the units back
 constexpr int kColonies = 11;            // fighters sweep mines

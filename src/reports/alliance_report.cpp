@@ -44,7 +44,7 @@ void SendAllianceReport(RunState& run) {
       QueueMessage(run, player, "a0", player, body);
     }
   } catch (const Fault& fault) {
-    ReportError(run, kAllianceReportError, fault.Code, player, 0, 0);
+    ReportError(run, kErrorAllianceReport, fault.Code, player, 0, 0);
   }
 }
 

@@ -91,7 +91,7 @@ void SendStarfleetSummary(RunState& run) {
       FinishReport(run, report, player, player);
     }
   } catch (const Fault& fault) {
-    ReportError(run, kStarfleetSummaryError, fault.Code, player, 0, 0);
+    ReportError(run, kErrorStarfleetSummary, fault.Code, player, 0, 0);
   }
 }
 
@@ -155,7 +155,7 @@ void SendBuildQueue(RunState& run) {
     base = 0;
     for (int p = 1; p <= kPlayers; ++p) FinishReport(run, reports[static_cast<size_t>(p)], p, turn);
   } catch (const Fault& fault) {
-    ReportError(run, kBuildQueueError, fault.Code, base, 0, 0);
+    ReportError(run, kErrorBuildQueue, fault.Code, base, 0, 0);
   }
 }
 

@@ -14,7 +14,6 @@
 namespace ox {
 namespace {
 
-constexpr int kScoresError = 18;  // "[SCORES]"
 constexpr int kShortName = 2;
 constexpr int kNativeRaceThatCosts = 5;  // natives of this race count against the owner
 
@@ -239,7 +238,7 @@ void SendScores(RunState& run) {
     firstFault.Note(fault);
   }
   // 6. One error for whatever went wrong.
-  if (firstFault.Happened) ReportError(run, kScoresError, firstFault.Code, 0, 0, 0);
+  if (firstFault.Happened) ReportError(run, kErrorScores, firstFault.Code, 0, 0, 0);
 }
 
 }  // namespace ox

@@ -18,9 +18,6 @@ namespace {
 // "[AUTOTAX] Planet" a " Player" b " Happyness" c: the error kind that names a planet,
 // its owner and a happiness, which is what these services work on.
 // Error-log kinds of the three services: planet, owner and happiness.
-constexpr int kErrorNativeHelp = 28;
-constexpr int kErrorNativesJoin = 29;
-constexpr int kErrorHappyStarbase = 30;
 
 constexpr int kSecludedNatives = 5;    // natives of this race never take part
 constexpr int kHelpingHappiness = 90;  // natives this happy help and join

@@ -17,8 +17,7 @@ namespace ox {
 namespace {
 
 constexpr const char* kRemoteFile = "REMOTE2.HST";
-constexpr int kErrorRemoteControl = 19;  // "[REMOTE CONTROL] Ship" and the ship
-constexpr int kTextStepBanner = 90;      // + step: 91 back to the owners, 92 to the controllers
+constexpr int kTextStepBanner = 90;  // + step: 91 back to the owners, 92 to the controllers
 constexpr int kTextReportBanner = 401;
 constexpr int kTextReportHeader = 402;
 constexpr int kLinesPerReport = 14;
