@@ -42,11 +42,10 @@ bool CommandEnabled(const RunState& run, const CommandKeyword& command);
 // Scanning.
 // ---------------------------------------------------------------------------
 
-// The number of messages in MESSPNT.TMP (0 when there is none). The driver takes it
-// before the first step: those are the turn's messages. Messages that the add-on queues
-// during the scan (relayed copies, reports) come after them and are never read as
-// commands, so a copy that a player relays to himself is delivered and not obeyed.
-int QueuedMessageCount(RunState& run);
+// The driver takes QueuedMessageCount (core/messages.h) before the first step: those
+// are the turn's messages. Messages that the add-on queues during the scan (relayed
+// copies, reports) come after them and are never read as commands, so a copy that a
+// player relays to himself is delivered and not obeyed.
 
 // One scan step (1..10) over messages 1..hostMessages of the queue: its banner, then
 // every command message; in step 1 XTERNCMD.EXT is started, in step 9 BaseSwept is

@@ -7,6 +7,7 @@ namespace {
 
 // Byte offsets of the words in HCONFIG.HST.
 constexpr int kRecycleRate = 0;
+constexpr int kAllowMinefields = 4;
 constexpr int kAllowAlchemy = 6;
 constexpr int kRebelsBuildFighters = 132;
 constexpr int kColoniesBuildFighters = 134;
@@ -62,6 +63,7 @@ bool RebelsBuildFighters(const RunState& run) { return HostConfigWord(run, kRebe
 bool ColoniesBuildFighters(const RunState& run) { return HostConfigWord(run, kColoniesBuildFighters) > 0; }
 bool RobotsBuildFighters(const RunState& run) { return HostConfigWord(run, kRobotsBuildFighters) > 0; }
 bool WebMinesAllowed(const RunState& run) { return HostConfigWord(run, kAllowWebMines) > 0; }
+bool HostMinefieldsAllowed(const RunState& run) { return HostConfigWord(run, kAllowMinefields) >= 1; }
 int16_t MaxMinefieldRadius(const RunState& run) { return HostConfigWord(run, kMaxMinefieldRadius); }
 int16_t DamageLimitsWarpBelowTech(const RunState& run) { return HostConfigWord(run, kDamageSpeedLimitTech); }
 

@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -144,6 +145,51 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   PutWord(word, newCount);
   WriteAt(index, 0, word, sizeof word);
   CloseBinary(index);
+}
+
+int QueuedMessageCount(RunState& run) {
+  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
+  if (!FileExists(indexPath)) return 0;
+  return std::max<int>(0, ReadFileWord(indexPath, 0));
+}
+
+bool MessageQueueExists(RunState& run) { return FileExists(GamePath(run, "MESSPNT.TMP")); }
+
+MessageQueue OpenMessageQueue(RunState& run) {
+  MessageQueue queue;
+  queue.Index = OpenBinary(GamePath(run, "MESSPNT.TMP"));
+  queue.Texts = OpenBinary(GamePath(run, "MESS.TMP"));
+  uint8_t word[2];
+  ReadAt(queue.Index, 0, word, sizeof word);
+  queue.Count = GetWord(word);
+  return queue;
+}
+
+void CloseMessageQueue(MessageQueue& queue) {
+  CloseBinary(queue.Texts);
+  CloseBinary(queue.Index);
+}
+
+std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
+  uint8_t entry[kIndexEntrySize];
+  ReadAt(queue.Index, EntryOffset(k), entry, sizeof entry);
+  recipient = GetWord(entry + kRecipientAt);
+  const int32_t position = GetLong(entry + kPositionAt);
+  const int16_t length = GetWord(entry + kLengthAt);
+  if (length < 0 || (length > 0 && position < 1))
+    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  std::vector<uint8_t> stored(static_cast<size_t>(length));
+  if (length > 0) ReadAt(queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
+  std::string text(stored.size(), '\0');
+  for (size_t i = 0; i < stored.size(); ++i)
+    text[i] = static_cast<char>(stored[i] > kTextShift ? stored[i] - kTextShift : stored[i]);
+  return text;
+}
+
+void WithdrawQueuedMessage(MessageQueue& queue, int k) {
+  uint8_t word[2];
+  PutWord(word, kWithdrawnRecipient);
+  WriteAt(queue.Index, EntryOffset(k) + kRecipientAt, word, sizeof word);
 }
 
 void DumpCommandMessages(RunState& run) {

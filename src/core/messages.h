@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/binfile.h"
+
 namespace ox {
 
 struct RunState;
@@ -22,6 +24,25 @@ inline const std::string kCrLf = "\r\n";
 // of the index, which reads as zeros) the file access fault; a count, position, length or
 // number that would not fit its 16 or 32 bits the overflow fault.
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text);
+
+// The number of messages in MESSPNT.TMP (0 when there is none or the count is negative).
+int QueuedMessageCount(RunState& run);
+
+// The queue opened for reading the players' messages one by one: MESSPNT.TMP and
+// MESS.TMP, and the count word as it stands (a negative count reads no message).
+struct MessageQueue {
+  BinaryFile Index;
+  BinaryFile Texts;
+  int16_t Count = 0;
+};
+bool MessageQueueExists(RunState& run);
+MessageQueue OpenMessageQueue(RunState& run);
+void CloseMessageQueue(MessageQueue& queue);
+// Message k, decoded (every code of 14 or more lowered by 13), and its recipient. An
+// entry whose text lies outside MESS.TMP raises the file access fault.
+std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient);
+// Message k's recipient becomes kWithdrawnRecipient.
+void WithdrawQueuedMessage(MessageQueue& queue, int k);
 
 // Drops the withdrawn entries (recipient 50) from MESSPNT.TMP; MESS.TMP stays as it is.
 // Entries the count names past the end of the file read as zeros and are kept; a
