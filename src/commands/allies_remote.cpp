@@ -3,10 +3,10 @@
 #include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
@@ -60,7 +60,6 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
   const long long ship = shipValue <= run.MaxShips ? RoundHalfEven(shipValue) : 0;
   if (ship < 1) return;
   const int s = static_cast<int>(ship);
-  const std::string remotePath = GamePath(run, "REMOTE2.HST");
   // A ship lent to another race still belongs to the race that lent it: in phase 1 the
   // controller holds it until the ships go back, and must not grant or drop it.
   const bool ownsShip = RemoteShipOwner(run, s) == player;
@@ -71,14 +70,14 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
     const long long race = TokenWhole(args, 3);
     if (!IsRace(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
     if (!IsAlly(run, player, static_cast<int>(race))) return;
-    WriteFileWord(remotePath, GrantedByOffset(s), static_cast<int16_t>(player));
-    WriteFileWord(remotePath, ControlledByOffset(s), static_cast<int16_t>(race));
+    SetRemoteGrantedBy(run, s, static_cast<int16_t>(player));
+    SetRemoteControlledBy(run, s, static_cast<int16_t>(race));
   } else if (sub == "FORBID" || sub == "F") {
     // 3. The race that granted control takes it back, whoever owns the ship now.
-    if (ReadFileWord(remotePath, GrantedByOffset(s)) == player) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+    if (RemoteGrantedBy(run, s) == player) SetRemoteControlledBy(run, s, 0);
   } else if (sub == "DROP" || sub == "D") {
     // 4. The owner ends the control.
-    if (ownsShip) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+    if (ownsShip) SetRemoteControlledBy(run, s, 0);
   } else {
     // 5.
     UnknownCommand(run, player, keyword + " " + argumentText);

@@ -5,10 +5,10 @@
 #include "core/messages.h"
 #include "core/positions.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "platform/fault.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "core/universe.h"
@@ -43,27 +44,6 @@ void ShowHelp(RunState& run) {
   ConsolePrint(ConsoleText(run, 35));
   ConsoleColour(kLightGrey);
   ConsoleFlush();
-}
-
-// Copies the 500-ship REMOTE.HST into the 999-ship REMOTE2.HST and deletes it.
-void ConvertRemoteFile(RunState& run) {
-  BinaryFile from = OpenBinary(GamePath(run, "REMOTE.HST"));
-  BinaryFile to = OpenBinary(GamePath(run, "REMOTE2.HST"));
-  uint8_t w[2];
-  for (int i = 1; i <= 500; ++i) {
-    ReadAt(from, 2 * (i - 1), w, 2);
-    WriteAt(to, 2 * (i - 1), w, 2);
-    ReadAt(from, 1000 + 2 * (i - 1), w, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), w, 2);
-  }
-  const uint8_t zero[2] = {0, 0};
-  for (int i = 501; i <= 999; ++i) {
-    WriteAt(to, 2 * (i - 1), zero, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), zero, 2);
-  }
-  CloseBinary(from);
-  CloseBinary(to);
-  DeleteFile(GamePath(run, "REMOTE.HST"));
 }
 
 void PrintHeader(RunState& run) {
@@ -191,8 +171,7 @@ void LoadRunData(RunState& run) {
   LoadHostConfig(run);
   LogLine(run, "");
   LogLine(run, ConsoleText(run, 22));
-  if (!FileExists(GamePath(run, "REMOTE2.HST")))
-    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  CreateRemoteFileIfMissing(run);
   LoadPlayerRaces(run);
   LoadAlliances(run);
   RunUniversePass(run);
@@ -247,7 +226,7 @@ int RunOrbitax(const std::string& tail) {
       run.Phase = 1;
       OpenErrorLog(run, kProgramVersion);
     }
-    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST"))) ConvertRemoteFile(run);
+    ConvertOldRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
     LoadRunData(run);

@@ -9,11 +9,11 @@
 #include "core/alliances.h"
 #include "core/host_config.h"
 #include "core/log.h"
+#include "core/remote_control.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
 #include "platform/clock.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
