@@ -1,8 +1,5 @@
 #include "core/records.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "core/run_state.h"
 #include "formats/text.h"
 #include "platform/binfile.h"
@@ -552,46 +549,6 @@ int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
   // Six words and the hull's cargo: the sum is exact in int.
   const int used = ship.Ammunition + ship.Colonists + ship.Supplies + ship.Molybdenum + ship.Duranium + ship.Tritanium;
   return hull.Cargo - used;
-}
-
-int16_t CappedSum(int16_t a, int16_t b) {
-  // The sum is formed in int, which holds any two words exactly; it is then held to
-  // the word's range with the host's ceiling of 32677: never wrapped, never a fault.
-  constexpr int kCeiling = 32677;
-  const int sum = int{a} + int{b};
-  return static_cast<int16_t>(std::clamp(sum, int{std::numeric_limits<int16_t>::min()}, kCeiling));
-}
-
-void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
-  // 1. Nothing to pay. A negative amount is not a payment either: it would hand out
-  //    torpedoes, so it does nothing as well.
-  if (amount <= 0) return;
-  int change = 0;
-  int paidAt = 0;  // the type that completed the payment, 0 while unpaid
-  // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
-  for (int i = 1; i <= kTorpedoTypes; ++i) {
-    int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
-    if (count <= 0) continue;
-    const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults
-    if (amount > v) {
-      amount -= v;
-      count = 0;
-      continue;
-    }
-    change = v - amount;
-    amount = 0;
-    count = static_cast<int16_t>(change / (i * i));
-    change %= i * i;
-    paidAt = i;
-    break;
-  }
-  // 3. The change comes back as cheaper torpedoes; type 1 takes the last remainder.
-  for (int j = paidAt; j >= 1 && change > 0; --j) {
-    int16_t& count = base.Torpedoes[static_cast<size_t>(j - 1)];
-    count = CheckedWord(int64_t{count} + change / (j * j));
-    change %= j * j;
-  }
-  // 4. Unpaid: every type is 0 and amount holds the rest.
 }
 
 // ---------------------------------------------------------------------------

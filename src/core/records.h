@@ -279,15 +279,6 @@ int FreeCargo(const ShipRecord& ship, const HullSpec& hull);
 void ClearShipRecord(ShipRecord& rec);
 void ClearMinefieldRecord(MinefieldRecord& rec);
 
-// a + b in 16-bit arithmetic, at most 32677: the exact sum held to -32768..32677, so a
-// sum beyond the word's range is capped (never wrapped, never a fault).
-int16_t CappedSum(int16_t a, int16_t b);
-// Pays amount out of the base's torpedo storage (a type-i torpedo is worth i*i); the
-// change comes back as cheaper torpedoes, an unpaid rest stays in amount. The value
-// count*i*i of a type is a 16-bit value: one that does not fit raises the overflow
-// fault. An amount <= 0 pays nothing; a type with a count <= 0 is skipped.
-void PayWithTorpedoes(BaseRecord& base, int32_t& amount);
-
 // AllianceBits at GREY.HST offset 1822.
 void LoadAlliances(RunState& run);
 void SaveAlliances(RunState& run);

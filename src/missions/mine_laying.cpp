@@ -236,4 +236,36 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
   }
 }
 
+void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
+  // 1. Nothing to pay. A negative amount is not a payment either: it would hand out
+  //    torpedoes, so it does nothing as well.
+  if (amount <= 0) return;
+  int change = 0;
+  int paidAt = 0;  // the type that completed the payment, 0 while unpaid
+  // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
+  for (int i = 1; i <= kTorpedoTypes; ++i) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
+    if (count <= 0) continue;
+    const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults
+    if (amount > v) {
+      amount -= v;
+      count = 0;
+      continue;
+    }
+    change = v - amount;
+    amount = 0;
+    count = static_cast<int16_t>(change / (i * i));
+    change %= i * i;
+    paidAt = i;
+    break;
+  }
+  // 3. The change comes back as cheaper torpedoes; type 1 takes the last remainder.
+  for (int j = paidAt; j >= 1 && change > 0; --j) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(j - 1)];
+    count = CheckedWord(int64_t{count} + change / (j * j));
+    change %= j * j;
+  }
+  // 4. Unpaid: every type is 0 and amount holds the rest.
+}
+
 }  // namespace ox

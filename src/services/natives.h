@@ -48,4 +48,8 @@ void JoinNativesToColonists(RunState& run);
 // and the colonist happiness.
 void HappyStarbasePlanets(RunState& run);
 
+// a + b in 16-bit arithmetic, at most 32677: the exact sum held to -32768..32677, so a
+// sum beyond the word's range is capped (never wrapped, never a fault).
+int16_t CappedSum(int16_t a, int16_t b);
+
 }  // namespace ox
