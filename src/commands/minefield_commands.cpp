@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kDetonateTokens = 3;
 constexpr int kBaseMineTokens = 4;
-constexpr int kNamedFieldBase = 20;  // LayMinefield reads a race argument above this as a field
 constexpr int kLizards = 2;          // a detonation of theirs lets ships take damage up to 150
 constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;

@@ -18,7 +18,6 @@ namespace ox {
 namespace {
 
 constexpr int kTextAllSlotsFull = 50;
-constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 20
 constexpr int kRobots = 9;           // lay four times the mines
 constexpr int kCrystals = 7;         // the only race that lays web mines
 

@@ -19,6 +19,9 @@ int MineDropCount(const std::string& friendlyCode, int count);
 // "MIB" 11; anything else the default owner.
 int MineIdentity(const std::string& friendlyCode, int defaultOwner);
 
+// A t above this names the minefield t - 20 to lay into.
+constexpr int kNamedFieldBase = 20;
+
 // Lays mines from a ship (layer = ship number; works on run.CurrentShip, asks for
 // confirmation in step-by-step mode) or from a starbase (layer = planet number, isBase).
 // n: the torpedoes to use (ship) or hundreds of mine units (base), 0 = all; t: 1..11 the
