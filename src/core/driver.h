@@ -1,29 +1,3 @@
-// The add-on's run from its command line to the error summary: the only place that
-// knows the order of a run.
+// The phase driver moved to src/driver; this forwarding header goes once its users follow.
 #pragma once
-#include <string>
-
-namespace ox {
-
-struct RunState;
-
-// What the command line asked for.
-struct CommandLine {
-  std::string GameFolder;  // upper case, empty or ending in a backslash
-  bool Help = false;
-  bool StepMode = false;
-};
-
-// Reads the command tail (everything after the program name, joined by blanks).
-CommandLine ParseCommandLine(const std::string& tail);
-
-// Loading a run, after the header: the configuration (created, upgraded and written
-// back), GEN.HST, the configuration-change check, HCONFIG.HST, REMOTE2.HST, the races and
-// alliances, and the universe pass. run.GameFolder, run.Phase, run.Host and run.MaxShips
-// must be set. Tests load a run the way the add-on does through this.
-void LoadRunData(RunState& run);
-
-// One whole run; returns the process exit status.
-int RunOrbitax(const std::string& tail);
-
-}  // namespace ox
+#include "driver/driver.h"
