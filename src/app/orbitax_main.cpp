@@ -2,7 +2,7 @@
 #include <csignal>
 #include <string>
 
-#include "core/driver.h"
+#include "driver/driver.h"
 
 int main(int argc, char** argv) {
   // A closed output pipe (the host's hook piping into a pager, say) must not end a run

@@ -1,4 +1,4 @@
-#include "core/driver.h"
+#include "driver/driver.h"
 
 #include "commands/command_scan.h"
 #include "core/config.h"

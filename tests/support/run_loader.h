@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/driver.h"
+#include "driver/driver.h"
 #include "core/run_state.h"
 #include "platform/clock.h"
 
