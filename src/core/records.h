@@ -13,7 +13,7 @@ namespace ox {
 
 struct RunState;
 
-// The game's limits: the component types the specification files describe and the
+// The game's limits: the component types of the parts files (HULLSPEC.DAT and the others) and the
 // hull slots of a race, which size the storage tables of a starbase.
 constexpr int kHullTypes = 105;    // HULLSPEC.DAT
 constexpr int kEngineTypes = 9;    // ENGSPEC.DAT

@@ -121,7 +121,7 @@ TEST(QueueMessage, CharactersAreStoredPlus13AndHighOnesAsBlanks) {
     const int expected = code + 13 > 254 ? ' ' + 13 : code + 13;
     EXPECT_EQ(stored[static_cast<size_t>(code)], expected) << code;
   }
-  EXPECT_EQ(stored[250], 45);  // the description's case
+  EXPECT_EQ(stored[250], 45);  // a blank, stored as 32 + 13
   EXPECT_EQ(stored[13], 26);   // CR
   EXPECT_EQ(stored[241], 254);
 }
