@@ -30,7 +30,18 @@ constexpr char16_t kCp437High[128] = {
 // ANSI colour numbers of the 16 text-mode colours (DOS order: blue is 1, red is 4).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void Write(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+ConsoleSink* gSink = nullptr;  // the test's screen, when one is installed
+
+void Write(std::string_view s) {
+  if (gSink != nullptr) {
+    gSink->Text.append(s);
+    return;
+  }
+  std::fwrite(s.data(), 1, s.size(), stdout);
+}
+
+// Escapes only for a terminal, never for a sink.
+bool OnTerminal() { return gSink == nullptr && StdoutIsTerminal(); }
 
 }  // namespace
 
@@ -58,12 +69,18 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+ConsoleSink* ConsoleToSink(ConsoleSink* sink) {
+  ConsoleSink* before = gSink;
+  gSink = sink;
+  return before;
+}
+
 void ConsoleClear() {
-  if (StdoutIsTerminal()) Write("\x1b[2J\x1b[H");
+  if (OnTerminal()) Write("\x1b[2J\x1b[H");
 }
 
 void ConsoleColour(int foreground, int background) {
-  if (!StdoutIsTerminal()) return;
+  if (!OnTerminal()) return;
   const int fg = foreground & 15;
   const int bg = background & 7;
   const std::string esc = "\x1b[0;" + std::string(fg >= 8 ? "1;" : "") + std::to_string(30 + kAnsiOfDos[fg & 7]) + ";" +
@@ -75,10 +92,12 @@ void ConsolePrint(std::string_view cp437) { Write(Cp437ToUtf8(cp437)); }
 
 void ConsolePrintLine(std::string_view cp437) {
   ConsolePrint(cp437);
-  if (StdoutIsTerminal()) Write("\x1b[K");  // the line's background ends here
+  if (OnTerminal()) Write("\x1b[K");  // the line's background ends here
   Write("\n");
 }
 
-void ConsoleFlush() { std::fflush(stdout); }
+void ConsoleFlush() {
+  if (gSink == nullptr) std::fflush(stdout);
+}
 
 }  // namespace ox

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "platform/fault.h"
 #include "platform/paths.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -218,9 +219,9 @@ TEST(QueueMessage, CountRunsUpTo32767) {
 // ---------------------------------------------------------------------------
 
 std::string Dump(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   DumpCommandMessages(run);
-  return ::testing::internal::GetCapturedStdout();
+  return console.Text();
 }
 
 TEST(DumpCommandMessages, DropsWithdrawnEntriesKeepingOrderAndPositions) {
@@ -286,9 +287,8 @@ TEST(DumpCommandMessages, NegativeCountRaisesAFaultAndChangesNothing) {
   RunState run = RunIn(folder);
   const auto index = Index(-3, {{2, 1, 3}});
   WriteBytes(folder.File("MESSPNT.TMP"), index);
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   EXPECT_EQ(FaultOf([&] { DumpCommandMessages(run); }), kFaultFileAccess);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(ReadBytes(folder.File("MESSPNT.TMP")), index);
   EXPECT_FALSE(Exists(folder.File("MESSPNT.DEL")));
 }

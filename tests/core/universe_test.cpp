@@ -5,6 +5,7 @@
 #include "core/fixture.h"
 #include "core/records.h"
 #include "core/run_state.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -15,9 +16,9 @@ const std::string kMark = "\xE2\x96\x92";  // code 177 as the console shows it (
 
 // Runs the universe pass and returns what it printed.
 std::string UniversePass(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RunUniversePass(run);
-  return ::testing::internal::GetCapturedStdout();
+  return console.Text();
 }
 
 TEST(LoadGeneral, PlayersAndTurn) {

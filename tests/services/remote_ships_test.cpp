@@ -17,6 +17,7 @@
 #include "core/universe.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
+#include "support/console_capture.h"
 #include "support/run_loader.h"
 
 namespace ox {
@@ -96,9 +97,8 @@ void WriteRemoteGame(const TempFolder& folder, const RemoteGame& game) {
 RunState LoadRun(const TempFolder& folder, int phase) { return testing::LoadedRun(GameFolderOf(folder), phase); }
 
 void Quietly(RunState& run, void (*service)(RunState&, int), int step) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   service(run, step);
-  ::testing::internal::GetCapturedStdout();
 }
 
 Grant TablesOf(const TempFolder& folder, int ship) {
@@ -293,9 +293,8 @@ TEST(RemoteShipsReport, FourteenLinesToAMessage) {
   game.Grants.push_back({130, 2, 0});
   WriteRemoteGame(folder, game);
   RunState run = LoadRun(folder, 3);
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RemoteShipsReport(run);
-  ::testing::internal::GetCapturedStdout();
 
   auto line = [](const std::string& id, const std::string& name, const std::string& owners) {
     return id + Padded(name) + owners + "\r";
@@ -332,9 +331,8 @@ TEST(RemoteShipsReport, QueueFaultsAreLogged) {
   RunState run = LoadRun(folder, 3);
   PutWordAt(folder.File("MESSPNT.TMP"), 0, -1);  // a broken index
   std::filesystem::remove(folder.File("ORBIXERR.LOG"));
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RemoteShipsReport(run);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(run.ErrorCount, 4);
   EXPECT_EQ(Lines(folder.File("ORBIXERR.LOG")),
             (std::vector<std::string>{"Error 75 in [REMOTE CONTROL] Ship 14", "Error 75 in [REMOTE CONTROL] Ship 15",
