@@ -2,10 +2,11 @@
 #   make demo   builds the add-on and runs a whole turn on a generated sample game
 #   make test   builds everything and runs every test
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
+#   make tidy   runs the clang-tidy checks of .clang-tidy over src/
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup configure build test demo clean fuzz
+.PHONY: all setup configure build test demo clean fuzz tidy
 
 all: build
 
@@ -13,7 +14,7 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -23,6 +24,10 @@ test: build
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
+
+# The checks of .clang-tidy over every source of src/, with the build's compile commands.
+tidy: configure
+	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) -extra-arg=-Wno-sign-conversion '$(CURDIR)/src/' 2>/dev/null | grep -v '^clang-tidy-[0-9]* '
 
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/

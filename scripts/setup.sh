@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xdotool x11-apps imagemagick
           clang libclang-rt-14-dev)  # the last two for the fuzz build (make fuzz)
+packages+=(clang-tidy clang-format)  # make tidy, and the house style
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

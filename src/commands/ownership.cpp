@@ -162,10 +162,12 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
       keep(i, count);
       continue;
     }
+    // The first rule that applies: the receiving race's first hull stays; the hull of
+    // its construction order is scrapped and the order cleared; any other hull of its
+    // list stays; every other hull is scrapped.
     const int slot = SlotOfHull(newRow, hull);
-    if (slot == 1) {
-      keep(slot, count);
-    } else if (orderSlot >= 1 && hull == orderedHull) {
+    const bool ordered = slot != 1 && orderSlot >= 1 && hull == orderedHull;
+    if (ordered) {
       base.BuildHullSlot = 0;
       base.BuildEngineType = 0;
       base.BuildBeamType = 0;
@@ -174,7 +176,7 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
       base.BuildLauncherCount = 0;
       base.LastWord = 0;
       ScrapHulls(run, planet, hull, count);
-    } else if (slot >= 2) {
+    } else if (slot >= 1) {
       keep(slot, count);
     } else {
       ScrapHulls(run, planet, hull, count);

@@ -227,7 +227,8 @@ void JoinNativesToColonists(RunState& run) {
       if (!OwnedByPlayer(planet) || planet.NativeClans <= kJoiningNatives || planet.NativeRace == kSecludedNatives ||
           h < t)
         continue;
-      long long j = RoundHalfEven(static_cast<double>(planet.NativeClans / 100) * NextUniform(run.Random));
+      const int32_t hundreds = planet.NativeClans / 100;  // whole division
+      long long j = RoundHalfEven(hundreds * NextUniform(run.Random));
       if (j > 0) {
         j = std::min<long long>({j, planet.Colonists, kMostJoining});
         planet.NativeClans = CheckedLong(planet.NativeClans - j);
