@@ -14,8 +14,6 @@ namespace {
 constexpr int kAlliesTokenLimit = 13;  // race numbers in tokens 2..11
 constexpr int kRemoteTokenLimit = 4;
 
-bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
-
 }  // namespace
 
 void AlliesCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
@@ -34,12 +32,12 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
   }
   for (int n = 2; n <= 11; ++n) {
     const long long race = TokenWhole(args, n);
-    if (IsRace(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
+    if (IsPlayer(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
   }
 }
 
 void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance) {
-  if (!IsRace(player) || !IsRace(race) || race == player) return;
+  if (!IsPlayer(player) || !IsPlayer(race) || race == player) return;
   // 1. The player's allies as they stand, his own bit included.
   uint16_t mask = 0;
   for (int c = 1; c <= kPlayers; ++c)
@@ -68,7 +66,7 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
     // 2. To an ally in the game.
     if (!ownsShip) return;
     const long long race = TokenWhole(args, 3);
-    if (!IsRace(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
+    if (!IsPlayer(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
     if (!IsAlly(run, player, static_cast<int>(race))) return;
     SetRemoteGrantedBy(run, s, static_cast<int16_t>(player));
     SetRemoteControlledBy(run, s, static_cast<int16_t>(race));

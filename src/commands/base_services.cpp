@@ -24,7 +24,6 @@ constexpr int kSendMcTokenLimit = 4;
 constexpr int kPlanetsBelow = kPlanets + 1;  // planet numbers are below 501
 constexpr int kAmountBelow = 10001;          // a transfer is below 10001 megacredits
 
-bool IsRace(int n) { return n >= 1 && n <= kPlayers; }
 bool IsPlanet(long long n) { return n >= 1 && n <= kPlanets; }
 
 // A number token that must be below a limit: its value is tested first, then rounded;
@@ -148,7 +147,7 @@ void RepairAtBase(RunState& run, int ship, int player) {
   if (base < 1) return;
   if (run.World.BaseOwner[static_cast<size_t>(base)] != player) return;
   const int shipOwner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
-  if (!IsRace(shipOwner) || !IsAlly(run, player, shipOwner)) return;
+  if (!IsPlayer(shipOwner) || !IsAlly(run, player, shipOwner)) return;
   try {
     // 2.
     ShipRecord shipRecord;

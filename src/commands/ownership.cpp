@@ -18,8 +18,6 @@ constexpr int kGiveTokenLimit = 5;
 constexpr int16_t kTakenOverMission = 1;
 constexpr int kTextPlanet = 195, kTextColon = 136, kTextHandedOver = 542;
 
-bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
-
 // Ship b is of the race, at (x, y), and carries at least one clan of colonists.
 bool ColonistShipAt(RunState& run, int b, int race, int16_t x, int16_t y) {
   const ShipEntry& s = run.World.ShipTable[static_cast<size_t>(b)];
@@ -186,7 +184,7 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
 }
 
 void GiveObject(RunState& run, GiveKind kind, int id, int race, int player) {
-  if (!IsRace(race) || race == player) return;
+  if (!IsPlayer(race) || race == player) return;
   switch (kind) {
     case GiveKind::Ship:
       if (id >= 1 && id <= run.MaxShips && id <= kShipSlots) GiveShip(run, id, race, player);
@@ -218,7 +216,7 @@ void GiveCommand(RunState& run, const std::string& keyword, std::string& argumen
   const long long id = TokenWhole(args, 2);
   const std::string third = Token(args, 3);
   const long long race = TokenWhole(args, third == "TO" || third == "T" ? 4 : 3);
-  if (id < 1 || id > kShipSlots || !IsRace(race)) return;
+  if (id < 1 || id > kShipSlots || !IsPlayer(race)) return;
   GiveObject(run, kind, static_cast<int>(id), static_cast<int>(race), player);
 }
 

@@ -17,8 +17,6 @@ constexpr int64_t GrantedByOffset(int ship) { return 2 * int64_t{ship - 1}; }
 constexpr int64_t ControlledByOffset(int ship) { return 1998 + 2 * int64_t{ship - 1}; }
 constexpr int64_t OldControlledByOffset(int ship) { return 1000 + 2 * int64_t{ship - 1}; }
 
-bool IsPlayer(long value) { return value >= 1 && value <= kPlayers; }
-
 }  // namespace
 
 RemoteTables ReadRemoteTables(RunState& run) {

@@ -85,6 +85,13 @@ struct RunState {
   ShipRecord CurrentShip;
 };
 
+// A player number: 1..11.
+constexpr bool IsPlayer(long long n) { return n >= 1 && n <= kPlayers; }
+// The race a player plays (PlayerRace); 0 for anyone but players 1..11.
+inline int RaceOf(const RunState& run, long long player) {
+  return IsPlayer(player) ? run.World.PlayerRace[static_cast<size_t>(player)] : 0;
+}
+
 // The word of HCONFIG.HST at a byte offset (0..336).
 int16_t HostConfigWord(const RunState& run, int offset);
 

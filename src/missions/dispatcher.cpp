@@ -31,11 +31,6 @@ constexpr int16_t kHostExploration = 1;     // what a super spy becomes under HO
 
 bool On(int16_t value) { return value > 0; }
 
-int OwnerRace(const RunState& run, int owner) {
-  if (owner < 1 || owner > kPlayers) return 0;
-  return run.World.PlayerRace[owner];
-}
-
 // When a mission runs, beside its pass.
 enum class MissionGate {
   Never,          // the number is kept free
@@ -123,7 +118,7 @@ bool MissionSwitchOn(const RunState& run, int q, int owner) {
     case G::Never: return false;
     case G::Always: return true;
     case G::Switch: return On(run.Config.*row->Switch);
-    case G::RaceThree: return OwnerRace(run, owner) == 3;
+    case G::RaceThree: return RaceOf(run, owner) == 3;
     case G::HostHyperjump: return HyperjumpMissionAllowed(run);
   }
   return false;
@@ -179,7 +174,7 @@ int MissionPass(int q) {
 }
 
 bool FighterBuildCost(const RunState& run, int owner, FighterUnitCost& cost) {
-  const int race = OwnerRace(run, owner);
+  const int race = RaceOf(run, owner);
   const bool hostBuilds = (race == 9 && RobotsBuildFighters(run)) || (race == 10 && RebelsBuildFighters(run)) ||
                           (race == 11 && ColoniesBuildFighters(run));
   if (hostBuilds) {
@@ -206,7 +201,7 @@ void RunMissionPass(RunState& run, int pass) {
     // The host's own mine laying is done by the add-on's rules as missions 1 and 2.
     if (pass == 3 && On(run.Config.LayMines)) {
       const bool mines = entry.Mission == kHostLayMines;
-      const bool web = entry.Mission == kHostSpecialMission && OwnerRace(run, entry.Owner) == 7;
+      const bool web = entry.Mission == kHostSpecialMission && RaceOf(run, entry.Owner) == 7;
       if (mines || web) {
         try {
           ShipRecord ship;

@@ -18,12 +18,8 @@ namespace ox {
 namespace {
 
 constexpr int kTextAllSlotsFull = 50;
-constexpr int kRobots = 9;           // lay four times the mines
-constexpr int kCrystals = 7;         // the only race that lays web mines
-
-int RaceOf(const RunState& run, int player) {
-  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
-}
+constexpr int kRobots = 9;    // lay four times the mines
+constexpr int kCrystals = 7;  // the only race that lays web mines
 
 // Who lays, where, and what it sends.
 struct Layer {

@@ -25,10 +25,6 @@ constexpr int kColonies = 11;            // fighters sweep mines
 constexpr int kFighterReach = 100;       // light years
 constexpr int kMaxBaseBeams = 20;
 
-int RaceOf(const RunState& run, int player) {
-  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
-}
-
 int SquareRootFloor(double v) { return v > 0 ? static_cast<int>(std::floor(std::sqrt(v))) : 0; }
 
 // The ship or starbase at work and what it works with.

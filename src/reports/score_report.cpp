@@ -69,8 +69,6 @@ int HullBonus(const RunState& run, int hullType) {
   }
 }
 
-bool IsPlayer(int owner) { return owner >= 1 && owner <= kPlayers; }
-
 // The first fault of a scoring: only it is logged.
 struct FirstFault {
   bool Happened = false;

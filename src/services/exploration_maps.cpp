@@ -29,7 +29,6 @@ constexpr int kTextSaving = 218;
 constexpr int kTextWriting = 219;  // + the player + text 220
 constexpr int kTextWritingEnd = 220;
 
-bool IsPlayer(int value) { return value >= 1 && value <= kPlayers; }
 bool IsActive(const RunState& run, int player) {
   return IsPlayer(player) && run.World.PlayerActive[static_cast<size_t>(player)] > 0;
 }

@@ -26,8 +26,6 @@ constexpr const char* kReportTag = "a0";
 constexpr size_t kMarkAt = 18;
 constexpr char kMarkStar = '*';
 
-bool IsPlayer(long value) { return value >= 1 && value <= kPlayers; }
-
 // The owner's code in the mark: 1..9, A for player 10, B for player 11.
 char OwnerCode(int player) {
   return player <= 9 ? static_cast<char>('0' + player) : static_cast<char>('A' + player - 10);
