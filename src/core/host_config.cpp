@@ -1,6 +1,8 @@
 #include "core/host_config.h"
 
 #include "core/run_state.h"
+#include "platform/binfile.h"
+#include "platform/fault.h"
 
 namespace ox {
 namespace {
@@ -40,6 +42,11 @@ constexpr int kDamageSpeedLimitTech = 334;
 bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, offset) != 0; }
 
 }  // namespace
+
+int16_t HostConfigWord(const RunState& run, int offset) {
+  CheckIndex(offset, 0, kHostConfigBytes - 2);
+  return GetWord(run.World.HostConfig.data() + offset);
+}
 
 int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kLongScanRangeOffset); }
 

@@ -8,6 +8,10 @@ namespace ox {
 
 struct RunState;
 
+// The word of HCONFIG.HST at a byte offset (0..336; another offset raises the index
+// fault). Only the accessors below name offsets.
+int16_t HostConfigWord(const RunState& run, int offset);
+
 // The long scan range of ships and planets, in light years: what the exploration maps
 // take as the distance within which a planet can be discovered.
 int16_t LongScanRange(const RunState& run);

@@ -92,9 +92,6 @@ inline int RaceOf(const RunState& run, long long player) {
   return IsPlayer(player) ? run.World.PlayerRace[static_cast<size_t>(player)] : 0;
 }
 
-// The word of HCONFIG.HST at a byte offset (0..336).
-int16_t HostConfigWord(const RunState& run, int offset);
-
 // Game file names: GameFolder + name.
 inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }
 

@@ -1,3 +1,4 @@
+#include "core/host_config.h"
 #include "core/universe.h"
 
 #include <gtest/gtest.h>
