@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kDetonateTokens = 3;
 constexpr int kBaseMineTokens = 4;
-constexpr int kLizards = 2;          // a detonation of theirs lets ships take damage up to 150
+constexpr int kLizards = 2;  // a detonation of theirs lets ships take damage up to 150
 constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;
 constexpr int kMassFactor = 10000;
