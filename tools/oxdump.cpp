@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/config_block.h"
@@ -22,7 +23,6 @@
 namespace ox {
 namespace {
 
-constexpr int kWithdrawn = 50;
 constexpr const char* kRule = "========================================";
 
 // A file of the game folder, read whole (or missing).
@@ -363,13 +363,6 @@ void DumpConfig(RunState& run) {
 
 // --- message queue ---------------------------------------------------------------------
 
-// The decoded text of a stored message: every code of 14 or more lowered by 13.
-std::string DecodedText(const std::vector<uint8_t>& stored) {
-  std::string text;
-  for (uint8_t b : stored) text += static_cast<char>(b >= 14 ? b - 13 : b);
-  return text;
-}
-
 // Lines of a message: split at CR, a LF right after a CR belongs to the line end.
 // A line break at the very end of the text starts no further line.
 std::vector<std::string> MessageLines(const std::string& text) {
@@ -392,7 +385,7 @@ std::vector<std::string> MessageLines(const std::string& text) {
 }
 
 std::string RecipientText(RunState& run, int recipient) {
-  if (recipient == kWithdrawn) return "withdrawn (recipient 50)";
+  if (recipient == kWithdrawnRecipient) return "withdrawn (recipient 50)";
   if (recipient < 1 || recipient > kPlayers) return "to recipient " + std::to_string(recipient) + " (no player)";
   const std::string race = ShortRaceName(run, recipient);
   return "to player " + std::to_string(recipient) + (race.empty() ? "" : " (" + race + ")");
@@ -452,7 +445,7 @@ void DumpMessages(RunState& run) {
     const int64_t available = std::min<int64_t>(length, textBytes - position + 1);
     const std::vector<uint8_t> stored(texts.Bytes.begin() + (position - 1),
                                       texts.Bytes.begin() + (position - 1 + available));
-    for (const std::string& line : MessageLines(DecodedText(stored))) Out("  " + Shown(line));
+    for (const std::string& line : MessageLines(DecodeMessageText(stored))) Out("  " + Shown(line));
     if (available < length)
       Note("the text runs past the end of MESS.TMP: only " + std::to_string(available) + " of " +
            std::to_string(length) + " bytes are there");

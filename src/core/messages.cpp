@@ -180,6 +180,10 @@ std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
     RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
   std::vector<uint8_t> stored(static_cast<size_t>(length));
   if (length > 0) ReadAt(queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
+  return DecodeMessageText(stored);
+}
+
+std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
   std::string text(stored.size(), '\0');
   for (size_t i = 0; i < stored.size(); ++i)
     text[i] = static_cast<char>(stored[i] > kTextShift ? stored[i] - kTextShift : stored[i]);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binfile.h"
 
@@ -38,7 +39,10 @@ struct MessageQueue {
 bool MessageQueueExists(RunState& run);
 MessageQueue OpenMessageQueue(RunState& run);
 void CloseMessageQueue(MessageQueue& queue);
-// Message k, decoded (every code of 14 or more lowered by 13), and its recipient. An
+// The text of a message as MESS.TMP stores it, decoded: every code of 14 or more
+// lowered by 13.
+std::string DecodeMessageText(const std::vector<uint8_t>& stored);
+// Message k, decoded, and its recipient. An
 // entry whose text lies outside MESS.TMP raises the file access fault.
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient);
 // Message k's recipient becomes kWithdrawnRecipient.
