@@ -4,6 +4,7 @@
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, LANG.PLN, man pages, guides
 #   make release-check   builds everything as a packager does (Release, -O3), warnings as errors
+#   make tidy   runs the clang-tidy checks of .clang-tidy over src/
 # Each installs the Debian packages it needs first: make, make demo and make install only
 # what building and running need; make test and make fuzz what they need on top.
 # The project's own builds treat warnings as errors (OX_WERROR); a plain CMake build does not.
@@ -13,7 +14,7 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS := orbitax oxconfig oxcfg oxtry mkgame oxdump oxpln gallery langpack
 
-.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check
+.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check tidy
 
 all: build
 
@@ -27,7 +28,7 @@ setup-fuzz:
 	@bash scripts/setup.sh fuzz
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX_WERROR=ON > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -50,6 +51,10 @@ install: programs
 release-check: setup-test
 	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DOX_WERROR=ON > $(RELEASE_BUILD).configure.log 2>&1 || (cat $(RELEASE_BUILD).configure.log; exit 1)
 	@cmake --build $(RELEASE_BUILD) -j$(JOBS)
+
+# The checks of .clang-tidy over every source of src/, with the build's compile commands.
+tidy: setup-test configure
+	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) -extra-arg=-Wno-sign-conversion '$(CURDIR)/src/' 2>/dev/null | grep -v '^clang-tidy-[0-9]* ' || true
 
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/

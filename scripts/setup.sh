@@ -7,7 +7,8 @@
 # everything is there. Runs apt-get as root, or through sudo.
 set -euo pipefail
 build=(cmake g++ make pkg-config libpng-dev libsdl2-dev)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick)
+# clang-tidy and clang-format: make tidy, and the house style
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang-tidy clang-format)
 fuzz=(clang libclang-rt-dev)
 [ $# -eq 0 ] && set -- build test fuzz
 packages=()

@@ -3,7 +3,6 @@
 // standard colour scheme, and writes it as an indexed PNG. Tests read it back; people
 // look at it (docs/winlib.md).
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,10 +82,7 @@ int main(int argc, char** argv) {
   Ui ui = UiFor(s);
   SetColourScheme(ui, kStandardScheme);
 
-  const std::string iconPath =
-      (std::filesystem::temp_directory_path() / ("gallery_icons_" + std::to_string(::getpid()) + ".ico")).string();
-  ReplaceWholeFile(iconPath, GalleryIcons());
-  SetIconFile(ui, iconPath);
+  SetIcons(ui, GalleryIcons());
 
   // The main window and the glyph set.
   DrawWindow(ui, std::string("Window library ") + LibraryVersion() + " \xB8 gallery", 0, 0, 639, 479,
@@ -177,7 +173,6 @@ int main(int argc, char** argv) {
   DrawProgressBar(ui, 355, 384, 270, 14, "border", 100, false);
   DrawWindow(ui, "Inactive window", 350, 420, 280, 50, kWindowFrameAndTitleBar, false, 0);
 
-  DeleteFile(iconPath);
   try {
     WriteSurfacePng(s, argv[1]);
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/config_block.h"
@@ -26,7 +27,6 @@
 namespace ox {
 namespace {
 
-constexpr int kWithdrawn = 50;
 constexpr const char* kRule = "========================================";
 
 // A file of the game folder, read whole (or missing).
@@ -260,7 +260,7 @@ void DumpConfig(RunState& run) {
 // --- message queue ---------------------------------------------------------------------
 
 std::string RecipientText(RunState& run, int recipient) {
-  if (recipient == kWithdrawn) return "withdrawn (recipient 50)";
+  if (recipient == kWithdrawnRecipient) return "withdrawn (recipient 50)";
   if (recipient < 1 || recipient > kPlayers) return "to recipient " + std::to_string(recipient) + " (no player)";
   const std::string race = ShortRaceName(run, recipient);
   return "to player " + std::to_string(recipient) + (race.empty() ? "" : " (" + race + ")");
@@ -320,7 +320,7 @@ void DumpMessages(RunState& run) {
     const int64_t available = std::min<int64_t>(length, textBytes - position + 1);
     const std::vector<uint8_t> stored(texts.Bytes.begin() + (position - 1),
                                       texts.Bytes.begin() + (position - 1 + available));
-    for (const std::string& line : MessageLines(DecodedText(stored))) Out("  " + Shown(line));
+    for (const std::string& line : MessageLines(DecodeMessageText(stored))) Out("  " + Shown(line));
     if (available < length)
       Note("the text runs past the end of MESS.TMP: only " + std::to_string(available) + " of " +
            std::to_string(length) + " bytes are there");

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/driver.h"
+#include "driver/driver.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/config_block.h"

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "core/driver.h"
 #include "core/log.h"
+#include "driver/driver.h"
 #include "formats/config_block.h"
+#include "formats/text.h"
 
 namespace {
 
 // The switches of the command line, in any case.
-bool IsSwitch(std::string a) {
-  for (char& c : a)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return a == "/H" || a == "/?" || a == "/STEP";
+bool IsSwitch(const std::string& a) {
+  const std::string upper = ox::UpperText(a);
+  return upper == "/H" || upper == "/?" || upper == "/STEP";
 }
 
 int BadUsage(const std::string& why) {

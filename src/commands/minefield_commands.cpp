@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
@@ -21,13 +21,10 @@ namespace {
 
 constexpr int kDetonateTokens = 3;
 constexpr int kBaseMineTokens = 4;
-constexpr int kErrorDetonate = 10;
-constexpr int kNamedFieldBase = 20;  // LayMinefield reads a race argument above this as a field
-constexpr int kLizards = 2;          // a detonation of theirs lets ships take damage up to 150
+constexpr int kLizards = 2;  // a detonation of theirs lets ships take damage up to 150
 constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;
 constexpr int kMassFactor = 10000;
-constexpr const char* kLineEnd = "\r\n";
 
 // The ship's place as the reports show it: " x, y)".
 std::string PositionText(const ShipRecord& ship) { return SignedText(ship.X) + "," + SignedText(ship.Y) + ")"; }
@@ -60,12 +57,12 @@ void HitShip(RunState& run, int number, int player) {
   const std::string name = FieldText(ship.Name);
   const std::string damageText = SignedText(damage);
   QueueMessage(run, ship.Owner, "d0", number,
-               PlayerText(run, 33) + name + kLineEnd + PlayerText(run, 34) + PositionText(ship) + kLineEnd +
+               PlayerText(run, 33) + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
                    PlayerText(run, 36) + damageText);
   if (player != ship.Owner)
     QueueMessage(run, player, "d0", number,
-                 PlayerText(run, 37) + kLineEnd + kLineEnd + name + kLineEnd + PlayerText(run, 34) +
-                     PositionText(ship) + kLineEnd + PlayerText(run, 36) + damageText + " %");
+                 PlayerText(run, 37) + kCrLf + kCrLf + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
+                     PlayerText(run, 36) + damageText + " %");
   if (damage >= kMostDamage || (damage >= kDeadlyDamage && !lizards)) {
     ClearShipRecord(ship);
     run.World.ShipTable[static_cast<size_t>(number)] = ShipEntry{};

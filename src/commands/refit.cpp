@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/positions.h"
 #include "core/records.h"
+#include "core/storage.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
@@ -17,10 +18,7 @@ namespace ox {
 namespace {
 
 constexpr int kTokenLimit = 4;  // sub-command, ship, type
-constexpr int kEngineTypes = 9;
 constexpr int kWeaponTypes = 10;
-constexpr int kHullSlots = 20;
-constexpr const char* kCr = "\r";
 
 // Console texts of the report.
 constexpr int kTextStarship = 306;
@@ -237,7 +235,7 @@ void RefitCommand(RunState& run, const std::string& keyword, std::string& argume
   if (sub == "BEAMS" || sub == "B") kind = kRefitBeams;
   if (sub == "TUBES" || sub == "T") kind = kRefitTubes;
   if (kind == 0) {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   RefitShip(run, kind, static_cast<int>(ship), static_cast<int>(std::min<long long>(type, HighestType(kind))), player,

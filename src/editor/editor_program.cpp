@@ -12,6 +12,7 @@
 #include "editor/editor_texts.h"
 #include "editor/key_loop.h"
 #include "editor/main_screen.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
@@ -126,9 +127,7 @@ std::string BuildHotkeyLetters(const EditorState& st) {
   std::string letters;
   for (int n = 670; n <= 675; ++n) {
     const std::string t = EditorText(st, n);
-    char c = t.empty() ? ' ' : t[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    letters += c;
+    letters += t.empty() ? ' ' : UpperChar(t[0]);
   }
   return letters;
 }

@@ -1,7 +1,6 @@
 #include "missions/beaming.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/alliances.h"
 #include "core/messages.h"
@@ -9,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -16,24 +16,13 @@ namespace ox {
 namespace {
 
 // Error kinds of the error log.
-constexpr int kErrorBeamCargo = 6;
-constexpr int kErrorShipTransfer = 23;
-constexpr int kErrorBaseTransfer = 24;
 
 constexpr long long kShipMegacreditLimit = 10000;
 constexpr int kRaceAdjective = 3;
-constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
 
 // The cargo moved by a transfer, after the kind is brought to 1..4.
 enum TransferCargoType : int { kCargoTorpedoes = 1, kCargoFighters = 2, kCargoMegacredits = 3, kCargoCrew = 4 };
-
-const std::string kCr = "\r";
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // "Take a from a stock": nothing asked (0) or more than there is means the whole stock.
 long long TakeFrom(long long a, long long stock) { return (a == 0 || a > stock) ? stock : a; }
@@ -69,12 +58,6 @@ bool BeamOneUnit(int32_t& planetStock, int16_t& shipStock, long long& count, lon
 }
 
 }  // namespace
-
-int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
-  const long long used = static_cast<long long>(ship.Ammunition) + ship.Colonists + ship.Supplies + ship.Molybdenum +
-                         ship.Duranium + ship.Tritanium;
-  return static_cast<int>(hull.Cargo - used);
-}
 
 BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
                              int fuelTank, int t, int i) {
@@ -118,7 +101,7 @@ BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& plan
   if (planet.Owner != 0 && planet.Owner != ship.Owner) {
     report.PlanetOwner = planet.Owner;
     report.ToPlanetOwner = PlayerText(run, 128) + PlayerText(run, 129) + PlanetName(run, planetNumber) + kCr +
-                           PlayerText(run, 130) + Upper(RaceName(run, ship.Owner, kRaceAdjective)) +
+                           PlayerText(run, 130) + UpperText(RaceName(run, ship.Owner, kRaceAdjective)) +
                            PlayerText(run, 131) + kCr + GoodsLines(run, g, 132) + PlayerText(run, 133);
   }
   return report;

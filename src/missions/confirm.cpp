@@ -4,6 +4,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
 #include "platform/keys.h"
@@ -21,18 +22,7 @@ constexpr int kEnterKey = 13;
 std::string PromptName(std::string name) {
   for (char& c : name)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::string s = name.substr(first, name.find_last_not_of(' ') - first + 1);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  const size_t last = s.find_last_not_of(' ');
-  s.erase(last == std::string::npos ? 0 : last + 1);
-  return s;
+  return UpperText(WithoutBlanksAround(name));
 }
 
 // The first character of a console text, or nothing when the text is empty.
@@ -132,7 +122,7 @@ bool ConfirmAction(RunState& run, int kind, int player, int id, int value, int e
   // The screen shows which keys answer; HOST.LOG keeps the question as it is.
   ConsolePrint(question + "[" + yesKey + "/N/" + allKey + ", Enter = " + yesKey + "] ");
   // 5. One key; a letter answers in either case (a blank key counts as nothing).
-  const std::string typed = TrimRight(AnswerTyped());
+  const std::string typed = WithoutTrailingBlanks(AnswerTyped());
   // 6. All: this one and everything after it, without asking again.
   if (Answers(typed, allKey)) {
     LogLine(run, question + "..." + allKey, 0);

@@ -34,8 +34,15 @@ constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The console's stream: the one device state of the console.
 FILE* gStream = stdout;
+ConsoleSink* gSink = nullptr;  // the test's screen, when one is installed
 
-void Write(std::string_view s) { std::fwrite(s.data(), 1, s.size(), gStream); }
+void Write(std::string_view s) {
+  if (gSink != nullptr) {
+    gSink->Text.append(s);
+    return;
+  }
+  std::fwrite(s.data(), 1, s.size(), gStream);
+}
 
 bool ForegroundTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetpgrp(fd) == ::getpgrp(); }
 
@@ -81,7 +88,8 @@ bool StdoutIsTerminal() { return ForegroundTerminal(STDOUT_FILENO); }
 bool StdinIsTerminal() { return ForegroundTerminal(STDIN_FILENO); }
 
 bool ConsoleEscapesWanted() {
-  if (!ForegroundTerminal(::fileno(gStream))) return false;
+  // Escapes only for a terminal, never for a sink.
+  if (gSink != nullptr || !ForegroundTerminal(::fileno(gStream))) return false;
   const char* noColour = std::getenv("NO_COLOR");
   if (noColour && *noColour) return false;
   const char* term = std::getenv("TERM");
@@ -93,6 +101,12 @@ void ConsoleUse(ConsoleStream stream) {
   if (next == gStream) return;
   std::fflush(gStream);
   gStream = next;
+}
+
+ConsoleSink* ConsoleToSink(ConsoleSink* sink) {
+  ConsoleSink* before = gSink;
+  gSink = sink;
+  return before;
 }
 
 void ConsoleClear() {
@@ -117,6 +131,7 @@ void ConsolePrintLine(std::string_view cp437) {
 }
 
 void ConsoleFlush() {
+  if (gSink != nullptr) return;
   std::fflush(stdout);
   std::fflush(stderr);
 }

@@ -41,4 +41,14 @@ bool StdinIsTerminal();
 // The escapes of colours and clearing are wanted on the stream printed to.
 bool ConsoleEscapesWanted();
 
+// Where a test reads the screen: while a sink is installed, everything the console
+// prints is appended to its Text the way it reaches a file (UTF-8, no colours, no
+// clearing) instead of going to standard output. The console is the process's one
+// screen, so the sink is installed for the process; nullptr gives the screen back.
+struct ConsoleSink {
+  std::string Text;
+};
+// Returns the sink that was installed before.
+ConsoleSink* ConsoleToSink(ConsoleSink* sink);
+
 }  // namespace ox

@@ -1,6 +1,7 @@
 #include "winlib/windows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/binfile.h"
 #include "winlib/controls.h"
@@ -95,12 +96,12 @@ void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int 
   }
 }
 
-void SetIconFile(Ui& ui, const std::string& path) {
-  ui.Icons = IconFile{};
-  if (path.empty() || !FileExists(path)) return;
-  ui.Icons.Bytes = ReadWholeFile(path);
+void SetIcons(Ui& ui, std::vector<uint8_t> iconFile) {
+  ui.Icons.Bytes = std::move(iconFile);
   ui.Icons.Present = true;
 }
+
+void ClearIcons(Ui& ui) { ui.Icons = IconFile{}; }
 
 int IconCount(const Ui& ui) {
   if (!ui.Icons.Present || ui.Icons.Bytes.size() < 2) return 0;

@@ -1,5 +1,5 @@
-// The whole window library: drawing surface and colour scheme, stroke font, windows
-// and controls, the line editor and the message box.
+// The whole window library: colour schemes, the stroke font, windows, controls, the
+// line editor and the message box.
 #pragma once
 #include "winlib/colour_scheme.h"
 #include "winlib/controls.h"

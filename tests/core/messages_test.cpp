@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "platform/fault.h"
 #include "platform/paths.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -218,9 +219,9 @@ TEST(QueueMessage, CountRunsUpTo32767) {
 // ---------------------------------------------------------------------------
 
 std::string Dump(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   DumpCommandMessages(run);
-  return ::testing::internal::GetCapturedStdout();
+  return console.Text();
 }
 
 TEST(DumpCommandMessages, DropsWithdrawnEntriesKeepingOrderAndPositions) {
@@ -286,9 +287,8 @@ TEST(DumpCommandMessages, NegativeCountRaisesAFaultAndChangesNothing) {
   RunState run = RunIn(folder);
   const auto index = Index(-3, {{2, 1, 3}});
   WriteBytes(folder.File("MESSPNT.TMP"), index);
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   EXPECT_EQ(FaultOf([&] { DumpCommandMessages(run); }), kFaultFileAccess);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(ReadBytes(folder.File("MESSPNT.TMP")), index);
   EXPECT_FALSE(Exists(folder.File("MESSPNT.DEL")));
 }
@@ -364,7 +364,7 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
   OpenErrorLog(run, "2.00.148");
   int32_t count = 0;
   for (const Case& c : cases) {
-    ReportError(run, c.Kind, 11, c.A, c.B, c.C, "GIVE PLANET 7 TO 4");
+    ReportError(run, static_cast<ErrorKind>(c.Kind), 11, c.A, c.B, c.C, "GIVE PLANET 7 TO 4");
     ++count;
     const auto lines = Lines(folder.File("ORBIXERR.LOG"));
     ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(count));
@@ -377,26 +377,26 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
 TEST(ErrorLog, FaultCodesWithTheirSignedForm) {
   TempFolder folder;
   RunState run = RunIn(folder);
-  ReportError(run, 18, 6, 0, 0, 0);
-  ReportError(run, 18, 75, 0, 0, 0);
-  ReportError(run, 18, -1, 0, 0, 0);
+  ReportError(run, kErrorScores, 6, 0, 0, 0);
+  ReportError(run, kErrorScores, 75, 0, 0, 0);
+  ReportError(run, kErrorScores, -1, 0, 0, 0);
   const auto lines = Lines(folder.File("ORBIXERR.LOG"));  // a missing log is created
   EXPECT_EQ(lines, (std::vector<std::string>{"Error 6 in [SCORES]", "Error 75 in [SCORES]", "Error-1 in [SCORES]"}));
   EXPECT_EQ(run.ErrorCount, 3);
 }
 
-TEST(ErrorLog, KindZeroAnswersTheUnknownCommand) {
+TEST(ErrorLog, UnknownCommandIsAnsweredNotLogged) {
   TempFolder folder;
   RunState run = RunIn(folder);
-  ReportError(run, 0, 0, 4, 0, 0, "FLY ME TO THE MOON");
+  UnknownCommand(run, 4, "FLY ME TO THE MOON");
   const auto queue = ReadQueue(folder);
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].Recipient, 4);
   EXPECT_EQ(queue[0].Text, "(-a0000)<<Command Processor>>\r\n\r\nCommand unknow:\r\nFLY ME TO THE MOON");
   EXPECT_EQ(run.ErrorCount, 0);
   EXPECT_FALSE(Exists(folder.File("ORBIXERR.LOG")));
-  ReportError(run, 0, 0, 12, 0, 0, "NOBODY");  // not a player: nothing
-  ReportError(run, 0, 0, 4294967300L, 0, 0, "NOBODY");
+  UnknownCommand(run, 12, "NOBODY");  // not a player: nothing
+  UnknownCommand(run, 4294967300L, "NOBODY");
   EXPECT_EQ(ReadQueue(folder).size(), 1u);
 }
 

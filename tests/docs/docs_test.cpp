@@ -107,7 +107,7 @@ std::string ErrorKindTable() {
       "|---|---|\n";
   for (int kind = 1; kind <= 31; ++kind) {
     std::filesystem::remove(game.File("ORBIXERR.LOG"));
-    ReportError(run, kind, kFaultFileAccess, 12, 3, 1, "GIVE PLANET 12 3");
+    ReportError(run, static_cast<ErrorKind>(kind), kFaultFileAccess, 12, 3, 1, "GIVE PLANET 12 3");
     std::string line = ReadText(game.File("ORBIXERR.LOG"));
     line.erase(line.find_last_not_of("\r\n") + 1);
     t += "| " + std::to_string(kind) + " | `" + Cp437ToUtf8(line) + "` |\n";

@@ -11,6 +11,7 @@
 
 #include "missions/cargo_fixture.h"
 #include "missions/dispatcher.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -314,9 +315,8 @@ TEST(BuildAmmunitionTest, TheDispatcherPassesCostAndLimit) {
     run.Config.ExtendedMissions = 1;
     run.Config.ExtendedMissionsStartAt = 20;
     run.Config.BuildTorpedoes = 1;
-    ::testing::internal::CaptureStdout();
+    testing::ConsoleCapture console;
     RunMissionPass(run, 3);
-    ::testing::internal::GetCapturedStdout();
     const ShipRecord after = GetShip(g.Folder, kShip);
     EXPECT_EQ(after.Ammunition, c.Ammunition) << c.Mission;
     EXPECT_EQ(after.Tritanium, c.Tritanium) << c.Mission;

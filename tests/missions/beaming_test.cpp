@@ -11,6 +11,7 @@
 
 #include "missions/cargo_fixture.h"
 #include "missions/dispatcher.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -485,7 +486,7 @@ TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
   run.Config.ExtendedMissionsStartAt = 20;
   run.Config.BeamUpMultiple = 1;
   run.Config.TransferCrew = 1;
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RunMissionPass(run, 2);  // not a pass of mission 15
   RunMissionPass(run, 3);
   ShipRecord after = GetShip(g.Folder, kShip);
@@ -502,7 +503,6 @@ TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
   run.World.ShipTable[kShip].Mission = 38;
   RunMissionPass(run, 3);  // not a pass of mission 18
   RunMissionPass(run, 2);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(GetShip(g.Folder, kShip).Crew, ship.Crew - 5);
   EXPECT_EQ(GetShip(g.Folder, kTarget).Crew, TargetShip().Crew + 5);
   EXPECT_TRUE(ErrorLines(g.Folder).empty());

@@ -4,6 +4,7 @@
 #include "missions/mine_laying.h"
 #include "missions/mine_sweeping.h"
 #include "missions/mission_fixture.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -138,9 +139,9 @@ TEST(LayMinefieldTest, AllSlotsFull) {
   RunState run = LoadMissionRun(folder);
   run.CurrentShip = ship;
   const std::vector<uint8_t> mines = ReadBytes(folder.File("MINES.HST"));
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   LayMinefield(run, 8, 0, 0, 0, false);
-  const std::string screen = ::testing::internal::GetCapturedStdout();
+  const std::string screen = console.Text();
   EXPECT_NE(screen.find("   WARNING: ALL 500 MINEFIELD SLOTS ARE FULL!!!"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder.File("MINES.HST")), mines);
   EXPECT_EQ(GetShip(folder, 8).Ammunition, 40);

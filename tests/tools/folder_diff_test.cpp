@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "formats/config_block.h"
 #include "lib/change_report.h"
 #include "lib/folder_diff.h"

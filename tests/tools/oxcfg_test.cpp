@@ -65,7 +65,7 @@ void WriteLivedInGame(const std::string& game) {
   c.HyperjumpMax = 450;
   c.AntiScan[6] = 17;
   std::vector<uint8_t> hst = EncodeConfig(c);
-  for (uint8_t b : {0xDE, 0xAD, 0x01}) hst.push_back(b);
+  for (const uint8_t b : {uint8_t{0xDE}, uint8_t{0xAD}, uint8_t{0x01}}) hst.push_back(b);
   WriteBytes(game + "/ORBITAX.HST", hst);
   std::string ini;
   for (const std::string& line : GeneratedMissionLines(20)) ini += line + "\r\n";

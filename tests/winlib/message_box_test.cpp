@@ -100,9 +100,7 @@ TEST(MessageBox, IconAt20And40) {
   std::vector<uint8_t> bytes(2 + 2048);
   PutWord(bytes.data(), 1);
   for (size_t i = 2; i < bytes.size(); i += 2) PutWord(bytes.data() + i, 12);
-  const std::string path = TempFile("MBOX.ICO");
-  WriteFileBytes(path, 0, bytes);
-  SetIconFile(ui, path);
+  SetIcons(ui, bytes);
   UseKeyScript(d, {"Enter"});
   MessageBox(ui, d, "", "", 0, 1);
   // left 227, top 182: the icon's 32 x 32 pixels at (left + 21, top + 41).

@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "lib/message_text.h"
 #include "lib/screen_text.h"

@@ -1,6 +1,4 @@
-#include "core/driver.h"
-
-#include <cctype>
+#include "driver/driver.h"
 
 #include "commands/command_scan.h"
 #include "core/config.h"
@@ -8,10 +6,12 @@
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/dispatcher.h"
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
@@ -34,36 +34,15 @@ namespace {
 
 constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
 constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
-constexpr int kErrorCommandProcessorMessage = 8;  // "[COMMAND PROCESSOR] Message" and the number
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-// Blanks out every whole-word occurrence of word in t, and the same characters of typed
-// (t's original, case kept); true when there was one.
-bool TakeSwitch(std::string& t, std::string& typed, const std::string& word) {
-  bool found = false;
-  size_t at = 0;
-  while ((at = t.find(word, at)) != std::string::npos) {
-    const bool startsWord = at == 0 || t[at - 1] == ' ';
-    const bool endsWord = at + word.size() == t.size() || t[at + word.size()] == ' ';
-    if (startsWord && endsWord) {
-      t.replace(at, word.size(), std::string(word.size(), ' '));
-      typed.replace(at, word.size(), std::string(word.size(), ' '));
-      found = true;
-    }
-    at += word.size();
-  }
-  return found;
+// Blanks out every whole-word occurrence of word in the upper-cased tail t, and the same
+// characters of typed (the tail as typed, case kept); true when there was one.
+bool TakeSwitch(std::string& t, std::string& typed, std::string_view word) {
+  const std::string before = t;
+  if (!TakeWholeWord(t, word)) return false;
+  for (size_t i = 0; i < t.size() && i < typed.size(); ++i)
+    if (t[i] != before[i]) typed[i] = ' ';
+  return true;
 }
 
 // The Linux side of the help screen: the other spellings, the exit statuses, where more is.
@@ -129,27 +108,6 @@ int ReportStop(RunState& run) {
   return kExitInterrupted + signal;
 }
 
-// Copies the 500-ship REMOTE.HST into the 999-ship REMOTE2.HST and deletes it.
-void ConvertRemoteFile(RunState& run) {
-  BinaryFile from = OpenBinary(GamePath(run, "REMOTE.HST"));
-  BinaryFile to = OpenBinary(GamePath(run, "REMOTE2.HST"));
-  uint8_t w[2];
-  for (int i = 1; i <= 500; ++i) {
-    ReadAt(from, 2 * (i - 1), w, 2);
-    WriteAt(to, 2 * (i - 1), w, 2);
-    ReadAt(from, 1000 + 2 * (i - 1), w, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), w, 2);
-  }
-  const uint8_t zero[2] = {0, 0};
-  for (int i = 501; i <= 999; ++i) {
-    WriteAt(to, 2 * (i - 1), zero, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), zero, 2);
-  }
-  CloseBinary(from);
-  CloseBinary(to);
-  DeleteFile(GamePath(run, "REMOTE.HST"));
-}
-
 void PrintHeader(RunState& run) {
   Banner(kBannerText, kWhite, kBlue);
   ConsoleColour(kYellow);
@@ -213,14 +171,12 @@ void RunPhaseOne(RunState& run) {
   try {
     DumpCommandMessages(run);
   } catch (const Fault& fault) {
-    ReportError(run, kErrorCommandProcessorMessage, fault.Code, 0, 0, 0);
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
   }
   if (StopAsked()) return;
   if (run.Config.HelpFromNatives != 0) GiveNativeHelp(run);
   SaveAlliances(run);
 }
-
-constexpr int kErrorExplorationMaps = 31;
 
 // Phase 3: the end-of-turn services and reports, each under its switch. Every report
 // is its own fault boundary.
@@ -296,8 +252,7 @@ void LoadRunData(RunState& run) {
   LoadHostConfig(run);
   LogLine(run, "");
   LogLine(run, ConsoleText(run, 22));
-  if (!FileExists(GamePath(run, "REMOTE2.HST")))
-    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  CreateRemoteFileIfMissing(run);
   LoadPlayerRaces(run);
   LoadAlliances(run);
   RunUniversePass(run);
@@ -311,14 +266,14 @@ void LoadRunData(RunState& run) {
 CommandLine ParseCommandLine(const std::string& tail) {
   CommandLine c;
   // Switches count only as whole words, so a Linux path such as /home/gm/game keeps its /H.
-  std::string t = Upper(tail);
+  std::string t = UpperText(tail);
   std::string typed = tail;
   c.DosHelp = TakeSwitch(t, typed, "/H");
   if (!c.DosHelp) c.DosHelp = TakeSwitch(t, typed, "/?");
   c.Help = TakeSwitch(t, typed, "--HELP") || c.DosHelp;
   c.StepMode = TakeSwitch(t, typed, "/STEP");
-  c.TypedFolder = Trim(typed);
-  t = Trim(t);
+  c.TypedFolder = WithoutBlanksAround(typed);
+  t = WithoutBlanksAround(t);
   if (!t.empty() && t.back() == '/') t.back() = '\\';
   if (!t.empty() && t.back() != '\\') t += '\\';
   if (t.size() < 2) t.clear();
@@ -364,7 +319,7 @@ int RunOrbitax(const std::string& tail) {
       run.Phase = 1;
       OpenErrorLog(run, kProgramVersion);
     }
-    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST"))) ConvertRemoteFile(run);
+    ConvertOldRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
     if (PlayerTextPack(run).empty()) NoteBuiltInPlayerTexts(run);
