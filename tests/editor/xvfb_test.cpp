@@ -101,10 +101,14 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
     std::this_thread::sleep_for(50ms);
   const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
   const std::string env = "DISPLAY=" + display + " ";
+  // The renderer may replace the first window SDL opens with one of its own: a window
+  // counts once the same one is found twice, half a second apart.
   std::string window;
-  for (int i = 0; i < 300 && window.empty(); ++i) {
-    window = Output(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
+  for (int i = 0, seen = 0; i < 300 && seen < 2; ++i) {
+    const std::string found = Output(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    seen = !found.empty() && found == window ? seen + 1 : (found.empty() ? 0 : 1);
+    window = found;
+    std::this_thread::sleep_for(seen == 1 ? 500ms : 100ms);
   }
   if (window.empty()) {
     Stop(editor);
@@ -115,7 +119,8 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   // The window shows the typed value once the editor has handled the keys: on a busy
   // machine that takes a while, so the screenshot is taken again until it shows it.
   auto differentPixels = [&] {
-    std::system((env + "import -window " + window + " '" + (work / "x.png") + "'").c_str());
+    // (import waits for ever on a window that has gone)
+    std::system((env + "timeout 20 import -window " + window + " '" + (work / "x.png") + "'").c_str());
     std::system(("convert '" + (work / "x.png") + "' -depth 8 'rgb:" + (work / "x.rgb") + "'").c_str());
     const auto rgb = ReadBytes(work / "x.rgb");
     if (rgb.size() != size_t{640 * 480 * 3}) return -1;
