@@ -122,7 +122,7 @@ inline const BaseGame& FreshGame(GameRig& rig, int kind) {
 //         after the patch, 0x80 leaves out the patch's bytes (with 0x40: cut at offset)
 //   3 bytes: the offset (little-endian); 2 bytes: the length; then the bytes
 // Patches run to the end of the input; a patch past the end of a file fills the gap
-// with zeros.
+// with zeros (up to 64 KiB beyond its end; a patch further out is left out).
 inline void ApplyPatches(Input& in, const std::string& folder, const std::vector<std::string>& names) {
   while (in.At < in.Size) {
     const uint8_t what = TakeByte(in);
@@ -136,10 +136,8 @@ inline void ApplyPatches(Input& in, const std::string& folder, const std::vector
       continue;
     }
     std::vector<uint8_t> file = FileBytes(path);
-    if (file.size() < offset + bytes.size()) {
-      if (!(what & 0x40) && offset > file.size() + 65536) continue;  // no far-out files of zeros
-      file.resize(offset + bytes.size(), 0);
-    }
+    if (offset > file.size() + 65536) continue;  // no far-out files of zeros
+    if (file.size() < offset + bytes.size()) file.resize(offset + bytes.size(), 0);
     std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
     if (what & 0x40) file.resize(offset + bytes.size());
     PutFile(path, file);

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "editor/mission_list.h"
@@ -41,13 +43,33 @@ std::string Output(const std::string& command) {
   return out.substr(0, out.find('\n'));
 }
 
-// Starts argv in folder cwd with DISPLAY set and without a key script.
-pid_t Start(const std::vector<std::string>& argv, const std::string& cwd, const std::string& display) {
+// The software OpenGL driver the window's renderer loads, when the machine has one.
+// It keeps memory through pointers in its own data and is unloaded when the window
+// closes, so that the sanitizer build's leak check, at the end of the process, would
+// take that memory for a leak; loaded with the program, the driver stays to the end.
+std::string SoftwareGlDriver() {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"})
+    if (test::Exists(path)) return path;
+  return {};
+}
+
+// Starts argv in folder cwd with DISPLAY set and without a key script; preload is a
+// library loaded with the program (none when empty).
+pid_t Start(const std::vector<std::string>& argv, const std::string& cwd, const std::string& display,
+            const std::string& preload = "") {
   std::fflush(nullptr);  // nothing buffered is written twice by the child
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(cwd.c_str()) != 0) ::_exit(127);
     ::setenv("DISPLAY", display.c_str(), 1);
+    if (!preload.empty()) {
+      ::setenv("LD_PRELOAD", preload.c_str(), 1);
+      // The sanitizer runtime insists on coming first otherwise.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      ::setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(),
+               1);
+    }
     ::unsetenv("OXCONFIG_SCRIPT");
     ::freopen("/dev/null", "w", stdout);
     std::vector<char*> args;
@@ -99,7 +121,7 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, work.Path, display);
   for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
     std::this_thread::sleep_for(50ms);
-  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
+  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display, SoftwareGlDriver());
   const std::string env = "DISPLAY=" + display + " ";
   // The renderer may replace the first window SDL opens with one of its own: a window
   // counts once the same one is found twice, half a second apart.
