@@ -175,6 +175,9 @@ def remote_files_seeds():
     write_seed("remote_files", "all-phase3", remote_seed(2 | 4 | 8, kind=2, remote2=remote2, expmap=expmap,
                                                          state=phase(3)))
     write_seed("remote_files", "state-last", remote_seed(8, state=struct.pack("<h", 32767)))
+    # Found by the fuzzer: a REMOTE.HST is left as it is when the run stops before it.
+    write_seed("remote_files", "old-remote-last-phase", remote_seed(1 | 4 | 8 | 0x40 | 0x80, kind=1,
+                                                                    state=struct.pack("<h", 32767)))
     write_seed("remote_files", "state-beyond", remote_seed(8, state=struct.pack("<h", 3)))
     write_seed("remote_files", "state-negative", remote_seed(8, state=struct.pack("<h", -2)))
     write_seed("remote_files", "state-one-byte", remote_seed(8, state=b"\x01"))

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = RunAddOn(game, "", {});
 
   CheckRunResult(game.Path, status, phase);
-  if (oldOnly) {
+  if (oldOnly && status == 0) {  // a run stopped before (ORBITAX.TMP at 32767, say) converts nothing
     Expect(!Exists(game.Path + "/REMOTE.HST"), "REMOTE.HST is gone once converted");
     const std::vector<uint8_t> converted = FileBytes(game.Path + "/REMOTE2.HST");
     Expect(converted.size() >= kRemoteTableBytes, "REMOTE.HST becomes the whole REMOTE2.HST");
