@@ -5,6 +5,7 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, LANG.PLN, man pages, guides
 #   make release-check   builds everything as a packager does (Release, -O3), warnings as errors
 #   make tidy   runs the clang-tidy checks of .clang-tidy over src/
+#   make test-sanitize   builds everything with ASan and UBSan and runs every test
 # Each installs the Debian packages it needs first: make, make demo and make install only
 # what building and running need; make test and make fuzz what they need on top.
 # The project's own builds treat warnings as errors (OX_WERROR); a plain CMake build does not.
@@ -14,7 +15,7 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS := orbitax oxconfig oxcfg oxtry mkgame oxdump oxpln gallery langpack
 
-.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check tidy
+.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check tidy test-sanitize
 
 all: build
 
@@ -56,27 +57,40 @@ release-check: setup-test
 tidy: setup-test configure
 	@run-clang-tidy -p $(BUILD) -quiet -j$(JOBS) -extra-arg=-Wno-sign-conversion '$(CURDIR)/src/' 2>/dev/null | grep -v '^clang-tidy-[0-9]* ' || true
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer (gcc by
+# default; CC=clang CXX=clang++ works too) and run. Every report fails the target: the
+# tests' own processes stop at the first one, and the reports of every process they start
+# (orbitax, oxconfig under test) are collected in $(SANITIZE_BUILD)/sanitizer-reports/.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_REPORTS = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=86:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZE_REPORTS)/asan \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=87:log_path=$(SANITIZE_REPORTS)/ubsan \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0
+
+test-sanitize: setup-test
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX_SANITIZE=ON -DOX_WERROR=ON > $(SANITIZE_BUILD).configure.log 2>&1 || (cat $(SANITIZE_BUILD).configure.log; exit 1)
+	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS) --timeout 1200; status=$$?; \
+	  reports=$$(ls $(SANITIZE_REPORTS)); \
+	  if [ -n "$$reports" ]; then cat $(SANITIZE_REPORTS)/*; echo "test-sanitize: sanitizer reports in $(SANITIZE_REPORTS)"; exit 1; fi; \
+	  exit $$status
+
 # Each harness fuzzes its corpus $(FUZZ_BUILD)/corpus/<harness> (grown from the seeds in
 # fuzz/corpus/<harness>) for FUZZ_SECONDS; a finding lands in $(FUZZ_BUILD)/findings/<harness>/
-# and stops the target. FUZZ_FLAGS adds libFuzzer options (say -jobs=8 -workers=8).
+# and stops the target. FUZZ_FLAGS adds libFuzzer options (say -jobs=8 -workers=8, or
+# -fork=8); fuzz/run_harness.sh prints the executions of all jobs together and the edges.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
-FUZZ_HARNESSES := command_scan message_queue host_log language_pack config
+FUZZ_HARNESSES := command_scan message_queue host_log language_pack config \
+                  game_phase remote_files editor_session command_line
 
 fuzz: setup-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON -DOX_WERROR=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addsuffix _fuzz,$(FUZZ_HARNESSES))
 	@for h in $(FUZZ_HARNESSES); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$h $(FUZZ_BUILD)/findings/$$h; \
-	  maxlen=4096; [ $$h = language_pack ] && maxlen=12000; \
-	  dict=; [ -f fuzz/$$h.dict ] && dict=-dict=fuzz/$$h.dict; \
-	  echo "== $$h: $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/$${h}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 $$dict $(FUZZ_FLAGS) \
-	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$h/ $(FUZZ_BUILD)/corpus/$$h fuzz/corpus/$$h \
-	    > $(FUZZ_BUILD)/findings/$$h/log.txt 2>&1 \
-	    || { tail -n 60 $(FUZZ_BUILD)/findings/$$h/log.txt; echo "== $$h: finding in $(FUZZ_BUILD)/findings/$$h/"; exit 1; }; \
-	  grep -h -E 'stat::number_of_executed_units|^#[0-9]+: cov' $(FUZZ_BUILD)/findings/$$h/log.txt | tail -n 1; \
+	  bash fuzz/run_harness.sh $(FUZZ_BUILD) $$h $(FUZZ_SECONDS) $(FUZZ_FLAGS) || exit 1; \
 	done
 
 clean:

@@ -4,6 +4,7 @@
 #include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/paths.h"
 
 namespace ox {
 namespace {
@@ -504,15 +505,25 @@ void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
 // Names.
 // ---------------------------------------------------------------------------
 
+// A name file that exists in neither folder reads as zeros, as an empty one would; the
+// read leaves no empty file behind in the current folder. (Something else of the name,
+// a folder say, is still a file access error.)
+namespace {
+std::vector<uint8_t> ReadNameBytes(const std::string& path, int64_t offset, size_t count) {
+  if (!PathExists(path)) return std::vector<uint8_t>(count, 0);
+  return ReadFileBytes(path, offset, count);
+}
+}  // namespace
+
 std::string PlanetName(RunState& run, int n) {
-  const auto bytes = ReadFileBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
+  const auto bytes = ReadNameBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
   return UpperText(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string RaceName(RunState& run, int player, int form) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return {};
-  const auto bytes = ReadFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
+  const auto bytes = ReadNameBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
   std::string name(bytes.begin(), bytes.end());
   for (char& c : name) {
     const auto code = static_cast<unsigned char>(c);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/fixture.h"
 #include "core/run_state.h"
 #include "platform/fault.h"
@@ -297,6 +295,16 @@ TEST(DumpCommandMessages, NegativeCountRaisesAFaultAndChangesNothing) {
 // The error log.
 // ---------------------------------------------------------------------------
 
+// Whether text is pattern with a digit wherever the pattern has '#'.
+bool MatchesPattern(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '#' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 TEST(ErrorLog, OpenWritesTheFiveHeaderLines) {
   TempFolder folder;
   RunState run = RunIn(folder);
@@ -306,8 +314,7 @@ TEST(ErrorLog, OpenWritesTheFiveHeaderLines) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "%%%%%%% Orbitax SE 2.00 build 148 - Error Log %%%%%%%");
   EXPECT_EQ(lines[1], std::string(55, '='));
-  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Date & Time    : \d\d-\d\d-\d{4}  \d\d:\d\d:\d\d)")))
-      << lines[2];
+  EXPECT_TRUE(MatchesPattern(lines[2], "Date & Time    : ##-##-####  ##:##:##")) << lines[2];
   EXPECT_EQ(lines[3], "Current Folder : " + CurrentFolderText());
   EXPECT_EQ(lines[4], "Path Folder    : " + run.GameFolder);
   const auto bytes = ReadBytes(folder.File("ORBIXERR.LOG"));

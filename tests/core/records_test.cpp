@@ -385,6 +385,21 @@ TEST(RecordAccess, NameFilesComeFromTheGameFolderFirst) {
   EXPECT_EQ(PlanetName(run, 1), "VULCAN              ");
 }
 
+// Found by fuzzing: a game without its name files made every name read create an
+// empty RACE.NM (or PLANET.NM) in the current folder, which the Config Pad then took
+// for the race names of every game edited from that folder.
+TEST(RecordAccess, MissingNameFilesReadAsBlanksAndAreNotCreated) {
+  TempFolder current, game;
+  RunState run = RunIn(game);
+  InFolder here(current.Path);
+  EXPECT_EQ(RaceName(run, 3, 3), std::string(12, ' '));
+  EXPECT_EQ(PlanetName(run, 7), std::string(20, '\0'));
+  EXPECT_FALSE(Exists(current.File("RACE.NM")));
+  EXPECT_FALSE(Exists(current.File("PLANET.NM")));
+  EXPECT_FALSE(Exists(game.File("RACE.NM")));
+  EXPECT_FALSE(Exists(game.File("PLANET.NM")));
+}
+
 TEST(RaceNames, FieldsOfTheThreeForms) {
   TempFolder folder;
   RunState run = RunIn(folder);

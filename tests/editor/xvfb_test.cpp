@@ -99,11 +99,15 @@ struct XServer {
 };
 
 // The editor's window (xdotool's id), once it has appeared; empty when it does not.
+// SDL may replace the first window it opens with one of its own: a window counts once
+// the same one is found twice, half a second apart.
 std::string EditorWindow(const XServer& x) {
   std::string window;
-  for (int i = 0; i < 300 && window.empty(); ++i) {
-    window = Output(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
+  for (int i = 0, seen = 0; i < 300 && seen < 2; ++i) {
+    const std::string found = Output(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    seen = !found.empty() && found == window ? seen + 1 : (found.empty() ? 0 : 1);
+    window = found;
+    std::this_thread::sleep_for(seen == 1 ? 500ms : 100ms);
   }
   return window;
 }
@@ -111,7 +115,8 @@ std::string EditorWindow(const XServer& x) {
 // How many pixels of the window's picture differ from the surface (palette scaled to
 // 8 bits); -1 when no 640x480 picture could be taken.
 int DifferentPixels(const XServer& x, const std::string& window, const Surface& expected, const std::string& work) {
-  std::system((x.Env() + "import -window " + window + " '" + work + "/x.png' 2>/dev/null").c_str());
+  // (import waits for ever on a window that has gone)
+  std::system((x.Env() + "timeout 20 import -window " + window + " '" + work + "/x.png' 2>/dev/null").c_str());
   std::system(("convert '" + work + "/x.png' -depth 8 'rgb:" + work + "/x.rgb' 2>/dev/null").c_str());
   const auto rgb = ReadBytes(work + "/x.rgb");
   if (rgb.size() != size_t{640 * 480 * 3}) return -1;
