@@ -10,7 +10,7 @@ struct EditorState;
 // The author line of the help screen and of the About box.
 constexpr const char* kEditorAuthorLine = "Configuration editor of the Orbitax SE host add-on";
 // The rights line of the About box, before text 681.
-constexpr const char* kEditorRightsLine = "Free to use for every game master. ";
+constexpr const char* kEditorRightsLine = "Free software under the MIT licence. ";
 
 // Sets st.LanguagePackMode: 1 when GameFolder + ORBITAX.PLN exists, else 2 when
 // ORBITAX.PLN exists in the current folder, else 0.
