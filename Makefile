@@ -2,10 +2,11 @@
 #   make demo   builds the add-on and runs a whole turn on a generated sample game
 #   make test   builds everything and runs every test
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
+#   make bench  builds in release mode and measures the pieces and whole turns against copying the folder
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all setup configure build test demo clean fuzz
+.PHONY: all setup configure build test demo clean fuzz bench
 
 all: build
 
@@ -47,5 +48,18 @@ fuzz: setup
 	  grep -h -E 'stat::number_of_executed_units|^#[0-9]+: cov' $(FUZZ_BUILD)/findings/$$h/log.txt | tail -n 1; \
 	done
 
+# Release build; the Google Benchmark pieces, then whole turns of the generated games
+# (scripts/bench.py: BENCH_REPS runs each, at most BENCH_BUDGET seconds a game,
+# BENCH_ONLY="default 1,busy 1" for some games only). -O2: GCC 12's -O3 warns falsely
+# inside the standard library's string copies.
+BENCH_BUILD ?= build-bench
+BENCH_FLAGS ?= --benchmark_min_time=0.2
+
+bench: setup
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" > $(BENCH_BUILD).configure.log 2>&1 || (cat $(BENCH_BUILD).configure.log; exit 1)
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target orbitax mkgame langpack ox_bench
+	@cd $(BENCH_BUILD) && ./ox_bench $(BENCH_FLAGS)
+	@python3 scripts/bench.py $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log demo
+	rm -rf $(BUILD) $(BUILD).configure.log demo $(BENCH_BUILD) $(BENCH_BUILD).configure.log

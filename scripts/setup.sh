@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Safe to run again: it does nothing when everything is there.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
+packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
           xvfb xdotool x11-apps imagemagick
           clang libclang-rt-14-dev)  # the last two for the fuzz build (make fuzz)
 missing=()

@@ -2,10 +2,16 @@
 //   mkgame FOLDER [--seed N] [--planets N] [--ships N] [--slots 500|999] [--minefields N]
 //                 [--players 1,2,3] [--host HOST|SRACE|999|PHOST] [--version V] [--turn N]
 //                 [--no-commands] [--no-messages]
+//   benchmark games: [--scale F] the largest game (HOST999, 999 ships, 500 planets and
+//   minefields) scaled by F (1/8, 0.25, 1 ...); [--all-switches] every switch of the
+//   add-on on; [--missions extended|sweep] every ship on an extended mission, or on the
+//   sweep mission; [--orders N] typical order lines; [--waypoint-flood N] group
+//   waypoint lines; [--unknown-flood N] lines that are no command
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "lib/bench_game.h"
 #include "lib/game_writer.h"
 #include "platform/fault.h"
 
@@ -15,13 +21,28 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkgame FOLDER [--seed N] [--planets N] [--ships N] [--slots 500|999]\n"
                "              [--minefields N] [--players 1,2,3] [--host HOST|SRACE|999|PHOST]\n"
-               "              [--version V] [--turn N] [--no-commands] [--no-messages]\n");
+               "              [--version V] [--turn N] [--no-commands] [--no-messages]\n"
+               "              [--scale F] [--all-switches] [--missions extended|sweep] [--orders N]\n"
+               "              [--waypoint-flood N] [--unknown-flood N]\n");
 }
 
 bool Number(const char* s, long lo, long hi, long& out) {
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
   if (!end || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// A scale as a fraction ("1/8") or a decimal ("0.125"), above 0 and at most 1.
+bool Scale(const char* s, double& out) {
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (end && *end == '/') {
+    const double d = std::strtod(end + 1, &end);
+    v = d > 0 ? v / d : 0;
+  }
+  if (!end || *end || !(v > 0) || v > 1) return false;
   out = v;
   return true;
 }
@@ -34,6 +55,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ox::GameSpec game;
+  ox::BenchOptions bench;
   const std::string folder = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
@@ -56,6 +78,24 @@ int main(int argc, char** argv) {
     else if (a == "--no-commands") game.CommandMessages = false;
     else if (a == "--no-messages") game.PlayerMessages = false;
     else if (a == "--version" && i + 1 < argc) game.HostVersion = argv[++i];
+    else if (a == "--scale") {
+      double f = 0;
+      if (i + 1 >= argc || !Scale(argv[i + 1], f)) { std::fprintf(stderr, "mkgame: --scale needs a fraction above 0 and at most 1 (1/8, 0.5)\n"); return 1; }
+      ++i;
+      const uint64_t seed = game.Seed;
+      game = ox::ScaledGame(f);
+      game.Seed = seed;
+    }
+    else if (a == "--all-switches") bench.AllSwitches = true;
+    else if (a == "--missions" && i + 1 < argc) {
+      const std::string m = argv[++i];
+      if (m == "extended") bench.Missions = ox::BenchMissions::Extended;
+      else if (m == "sweep") bench.Missions = ox::BenchMissions::Sweep;
+      else { Usage(); return 1; }
+    }
+    else if (a == "--orders") bench.OrderLines = static_cast<int>(value(0, 1000000));
+    else if (a == "--waypoint-flood") bench.WaypointFlood = static_cast<int>(value(0, 1000000));
+    else if (a == "--unknown-flood") bench.UnknownFlood = static_cast<int>(value(0, 1000000));
     else if (a == "--host" && i + 1 < argc) {
       const std::string h = argv[++i];
       if (h == "HOST") game.HostKind = 1;
@@ -87,6 +127,7 @@ int main(int argc, char** argv) {
   if (game.Ships > game.ShipSlots) game.Ships = game.ShipSlots;
   try {
     ox::WriteGameFolder(folder, game);
+    ox::ApplyBenchOptions(folder, game, bench);
   } catch (const ox::Fault& f) {
     std::fprintf(stderr, "mkgame: %s (error %d)\n", f.what(), f.Code);
     return 1;
