@@ -22,6 +22,9 @@
 #include "missions/mine_sweeping.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
+#include "platform/file_journal.h"
+#include "platform/folder_lock.h"
+#include "platform/game_files.h"
 #include "winlib/colour_scheme.h"
 
 namespace {
@@ -236,6 +239,32 @@ void BM_MinefieldReport(benchmark::State& state) {
   Game().ResetQueue();
 }
 BENCHMARK(BM_MinefieldReport)->Unit(benchmark::kMicrosecond);
+
+// What a phase's journal costs on the largest game: every host file that phase 1 changes
+// journaled at once, a record written into each, and the phase completed (the files
+// flushed, the journal turned into the undo level). range(0) = 0 writes the same records
+// without a phase, for comparison.
+void BM_PhaseJournal(benchmark::State& state) {
+  ox::GameFiles files;
+  const std::string prefix = Game().DosFolder;
+  ox::OpenGameFolder(files, prefix, Game().Folder);
+  ox::LockGameFolder(files, prefix, 5);
+  const bool journal = state.range(0) != 0;
+  std::vector<ox::GameFileId> ids;
+  for (const char* name :
+       {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST", "MESSPNT.TMP", "MESS.TMP"})
+    ids.push_back(ox::FindGameFile(files, prefix + name));
+  const uint8_t record[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (auto _ : state) {
+    if (journal) {
+      ox::BeginPhase(files);
+      ox::JournalAhead(files, ids);
+    }
+    for (ox::GameFileId id : ids) ox::WriteGameBytes(files, id, 2, record, sizeof record);
+    if (journal) ox::CompletePhase(files);
+  }
+}
+BENCHMARK(BM_PhaseJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The Config Pad's page change: the tab strip, the page's labels, frames and values.
 void BM_EditorPageChange(benchmark::State& state) {

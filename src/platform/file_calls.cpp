@@ -28,6 +28,13 @@ bool Allowed(FileFaults& faults) {
   return true;
 }
 
+// The outcome of a call: a failure for want of room on the disk is noted, since it
+// means the phase cannot be finished as it should.
+bool Done(FileFaults& faults, bool ok) {
+  if (!ok && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) faults.DiskFull = true;
+  return ok;
+}
+
 }  // namespace
 
 int FaultCodeOfErrno(int e) {
@@ -51,25 +58,25 @@ void RaiseFileFault(const std::string& what, const std::string& path, int e) {
 bool CountedOpen(FileFaults& faults, const std::string& path, int flags, mode_t mode, int& fd) {
   fd = -1;
   // Opening changes nothing unless it may create the file.
-  if ((flags & O_CREAT) != 0 && !Allowed(faults)) return false;
+  if ((flags & O_CREAT) != 0 && !Allowed(faults)) return Done(faults, false);
   do {
     fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
-  return fd >= 0;
+  return Done(faults, fd >= 0);
 }
 
 bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t count, int64_t offset) {
-  if (!Allowed(faults)) return false;
+  if (!Allowed(faults)) return Done(faults, false);
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Done(faults, false);
     }
     if (n == 0) {
       errno = ENOSPC;
-      return false;
+      return Done(faults, false);
     }
     done += static_cast<size_t>(n);
   }
@@ -77,33 +84,33 @@ bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t coun
 }
 
 bool CountedTruncate(FileFaults& faults, int fd, int64_t length) {
-  if (!Allowed(faults)) return false;
-  return ::ftruncate(fd, static_cast<off_t>(length)) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::ftruncate(fd, static_cast<off_t>(length)) == 0);
 }
 
 bool CountedSync(FileFaults& faults, int fd) {
-  if (!Allowed(faults)) return false;
-  return ::fsync(fd) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::fsync(fd) == 0);
 }
 
 bool CountedRename(FileFaults& faults, const std::string& from, const std::string& to) {
-  if (!Allowed(faults)) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::rename(from.c_str(), to.c_str()) == 0);
 }
 
 bool CountedUnlink(FileFaults& faults, const std::string& path) {
-  if (!Allowed(faults)) return false;
-  return ::unlink(path.c_str()) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::unlink(path.c_str()) == 0);
 }
 
 bool CountedMakeFolder(FileFaults& faults, const std::string& path, mode_t mode) {
-  if (!Allowed(faults)) return false;
-  return ::mkdir(path.c_str(), mode) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::mkdir(path.c_str(), mode) == 0);
 }
 
 bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode) {
-  if (!Allowed(faults)) return false;
-  return ::fchmod(fd, mode) == 0;
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::fchmod(fd, mode) == 0);
 }
 
 bool SyncFolder(FileFaults& faults, const std::string& folder) {

@@ -119,7 +119,7 @@ std::string RecordPath(const GameFiles& files, const std::string& name) {
 }
 
 // The name a file is journaled under.
-std::string JournalNameOf(const GameFiles& files, const GameFile& f) {
+std::string JournalNameOf(const GameFiles& files, const GameFileEntry& f) {
   const std::string name = f.Name.empty() ? f.Key : f.Name;
   if (f.Folder == files.LockFolder) return name;
   const std::string& native = GameFolderNative(files, f.Folder);
@@ -140,9 +140,9 @@ void EnsureJournal(GameFiles& files) {
       RaiseFault(kFaultFileAccess, "an unfinished phase's journal is still in " + JournalFolder(files));
     RaiseFileFault("cannot create", path, errno);
   }
+  // Flushed with the first records (WriteRecords).
   const auto* magic = reinterpret_cast<const uint8_t*>(kMagic);
-  if (!CountedWriteAt(files.Faults, fd, magic, sizeof kMagic, 0) || !CountedSync(files.Faults, fd) ||
-      !SyncFolder(files.Faults, JournalFolder(files))) {
+  if (!CountedWriteAt(files.Faults, fd, magic, sizeof kMagic, 0)) {
     const int e = errno;
     ::close(fd);
     ::unlink(path.c_str());
@@ -156,17 +156,20 @@ void EnsureJournal(GameFiles& files) {
 void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
   if (records.empty()) return;
   EnsureJournal(files);
+  const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
   std::vector<uint8_t> bytes;
   for (const Record& r : records) Encode(r, bytes);
+  // The first records also make the journal's own name last: a journal lost with a
+  // power cut would leave nothing to restore from.
   if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
-      !CountedSync(files.Faults, files.JournalFd))
+      !CountedSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
 }
 
 // The record a file needs before a change at firstTouched; false when it has enough.
 bool RecordFor(GameFiles& files, GameFileId id, int64_t firstTouched, Record& r) {
-  GameFile& f = files.Files[static_cast<size_t>(id)];
+  GameFileEntry& f = files.Files[static_cast<size_t>(id)];
   GameFileExists(files, id);  // probes the file
   if (f.Journal == kAbsent || f.Journal == kCopy) return false;
   if (f.Journal == kLength && firstTouched >= f.JournalLength) return false;
@@ -289,7 +292,7 @@ void ClosePhase(GameFiles& files) {
   files.JournalFd = -1;
   files.JournalEnd = 0;
   files.PhaseOpen = false;
-  for (GameFile& f : files.Files) {
+  for (GameFileEntry& f : files.Files) {
     f.Journal = 0;
     f.JournalLength = -1;
     f.JournalName.clear();
@@ -335,19 +338,20 @@ void JournalBeforeChange(GameFiles& files, GameFileId id, int64_t firstTouched) 
   Journaled(files, id, r);
 }
 
-void JournalAhead(GameFiles& files, const std::vector<GameFileId>& ids) {
+void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const std::vector<GameFileId>& appends) {
   if (!files.PhaseOpen) return;
   std::vector<Record> records;
   std::vector<GameFileId> of;
-  for (GameFileId id : ids) {
-    if (std::find(of.begin(), of.end(), id) != of.end()) continue;
+  auto add = [&](GameFileId id, bool appendOnly) {
+    if (std::find(of.begin(), of.end(), id) != of.end()) return;
     Record r;
-    // A copy of every file (the whole file may change), so that no later change needs
-    // a flush of its own.
-    if (!RecordFor(files, id, -1, r)) continue;
+    // A copy: the whole file may change. A length: only lines are added to it.
+    if (!RecordFor(files, id, appendOnly ? std::max<int64_t>(GameFileLength(files, id), 0) : -1, r)) return;
     records.push_back(std::move(r));
     of.push_back(id);
-  }
+  };
+  for (GameFileId id : copies) add(id, false);
+  for (GameFileId id : appends) add(id, true);
   WriteRecords(files, records);
   for (size_t i = 0; i < of.size(); ++i) Journaled(files, of[i], records[i]);
 }
@@ -361,7 +365,7 @@ void CompletePhase(GameFiles& files) {
   }
   // 1. Everything the phase wrote is on disk before the journal lets go of it.
   for (size_t i = 0; i < files.Files.size(); ++i) {
-    GameFile& f = files.Files[i];
+    GameFileEntry& f = files.Files[i];
     if (!f.Changed || f.Length < 0) continue;
     const std::string path = GameFileNativePath(files, static_cast<GameFileId>(i));
     int fd = f.Fd;
@@ -375,7 +379,7 @@ void CompletePhase(GameFiles& files) {
   // 2. What each file became, so that an undo can tell whether it changed since.
   std::vector<Record> after;
   for (size_t i = 0; i < files.Files.size(); ++i) {
-    GameFile& f = files.Files[i];
+    GameFileEntry& f = files.Files[i];
     if (f.Journal == 0) continue;
     Record r;
     r.Kind = kAfter;
@@ -399,10 +403,10 @@ void CompletePhase(GameFiles& files) {
   done.Kind = kComplete;
   after.push_back(done);
   WriteRecords(files, after);
-  // 3. One rename: the phase is complete and its journal is the undo level.
+  // 3. The flushed Complete record is the moment the phase is done; the rename makes the
+  //    journal the undo level (a run that finds a complete JOURNAL renames it itself).
   const std::string path = JournalPath(files, kJournalName);
   if (!CountedRename(files.Faults, path, JournalPath(files, kUndoName))) RaiseFileFault("cannot rename", path, errno);
-  SyncFolder(files.Faults, JournalFolder(files));
   ClosePhase(files);
 }
 

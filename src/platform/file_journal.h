@@ -35,9 +35,10 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files);
 // Starts a phase: from here on every first change to a file is journaled. Raises 75
 // when an unfinished journal is still there.
 void BeginPhase(GameFiles& files);
-// Journals the files at once with a single flush, for the files a phase will surely
-// change (each would otherwise cost a flush of its own at its first change).
-void JournalAhead(GameFiles& files, const std::vector<GameFileId>& ids);
+// Journals files at once with a single flush, for the files a phase will surely change
+// (each would otherwise cost a flush of its own at its first change): copies of the
+// files that may change anywhere, the lengths of those that only grow (the logs).
+void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const std::vector<GameFileId>& appends = {});
 // The phase is done: its files are flushed and the journal becomes the undo level.
 void CompletePhase(GameFiles& files);
 // Gives the phase up: every file it changed is put back at once (after a full disk,

@@ -99,17 +99,17 @@ void NoteFolderChanged(GameFiles& files, const std::string& folder) {
     files.FoldersChanged.push_back(folder);
 }
 
-GameFile& FileOf(GameFiles& files, GameFileId id) {
+GameFileEntry& FileOf(GameFiles& files, GameFileId id) {
   if (id < 0 || static_cast<size_t>(id) >= files.Files.size())
     RaiseFault(kFaultFileAccess, "no such game file: " + std::to_string(id));
   return files.Files[static_cast<size_t>(id)];
 }
 
-std::string PathOf(const GameFiles& files, const GameFile& f) {
+std::string PathOf(const GameFiles& files, const GameFileEntry& f) {
   return files.Folders[static_cast<size_t>(f.Folder)].Native + (f.Name.empty() ? f.Key : f.Name);
 }
 
-void Probe(GameFiles& files, GameFile& f) {
+void Probe(GameFiles& files, GameFileEntry& f) {
   if (f.Probed) return;
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   if (!folder.Listed) ListFolder(folder);
@@ -144,7 +144,7 @@ void Probe(GameFiles& files, GameFile& f) {
   RaiseFileFault(what, path, EISDIR);
 }
 
-void Load(GameFiles& files, GameFile& f) {
+void Load(GameFiles& files, GameFileEntry& f) {
   Probe(files, f);
   if (f.Loaded) return;
   if (f.IsFolder) RaiseIsFolder("cannot read", PathOf(files, f));
@@ -169,14 +169,14 @@ void Load(GameFiles& files, GameFile& f) {
 }
 
 // After a failed write the file may hold part of it: what is on disk is the truth.
-void Unload(GameFile& f) {
+void Unload(GameFileEntry& f) {
   f.Loaded = false;
   f.Bytes.clear();
   struct stat st {};
   if (f.Fd >= 0 && ::fstat(f.Fd, &st) == 0) f.Length = static_cast<int64_t>(st.st_size);
 }
 
-void OpenForWriting(GameFiles& files, GameFile& f) {
+void OpenForWriting(GameFiles& files, GameFileEntry& f) {
   if (f.Fd >= 0) return;
   Probe(files, f);
   const std::string path = PathOf(files, f);
@@ -319,7 +319,7 @@ GameFiles& GameFiles::operator=(GameFiles&& o) noexcept {
 }
 
 GameFiles::~GameFiles() {
-  for (GameFile& f : Files) CloseFd(f.Fd);
+  for (GameFileEntry& f : Files) CloseFd(f.Fd);
   CloseFd(JournalFd);
   CloseFd(LockFd);  // closing releases the folder's lock
 }
@@ -417,7 +417,7 @@ GameFileId FindGameFile(GameFiles& files, const std::string& dosPath) {
   if (same != files.FileOfKey.end()) {
     id = same->second;
   } else {
-    GameFile f;
+    GameFileEntry f;
     f.Folder = folder;
     f.Key = Upper(name);
     files.Files.push_back(std::move(f));
@@ -429,25 +429,25 @@ GameFileId FindGameFile(GameFiles& files, const std::string& dosPath) {
 }
 
 std::string GameFileNativePath(GameFiles& files, GameFileId id) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   return PathOf(files, f);
 }
 
 bool GameFileExists(GameFiles& files, GameFileId id) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   return f.Length >= 0;
 }
 
 int64_t GameFileLength(GameFiles& files, GameFileId id) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   return f.Length;
 }
 
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   if (count == 0) return;
   std::memset(data, 0, count);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
@@ -459,13 +459,13 @@ void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* dat
 }
 
 const std::vector<uint8_t>& GameFileBytes(GameFiles& files, GameFileId id) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Load(files, f);
   return f.Bytes;
 }
 
 void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8_t* data, size_t count) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
   Load(files, f);
   JournalBeforeChange(files, id, offset);
@@ -483,7 +483,7 @@ void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8
 }
 
 void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_t count) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   JournalBeforeChange(files, id, std::max<int64_t>(f.Length, 0));
   OpenForWriting(files, f);
@@ -499,7 +499,7 @@ void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_
 }
 
 void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>& bytes) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot replace", path);
@@ -553,7 +553,7 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
 }
 
 void DeleteGameFile(GameFiles& files, GameFileId id) {
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot delete", path);
@@ -579,7 +579,7 @@ std::vector<std::string> ReadGameTextLines(GameFiles& files, GameFileId id) {
 
 std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, size_t count) {
   constexpr size_t kMostBytes = 1024 * 1024;
-  GameFile& f = FileOf(files, id);
+  GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   if (f.Loaded || f.Length < 0 || f.IsFolder) {
     const std::vector<uint8_t>& bytes = GameFileBytes(files, id);
@@ -641,9 +641,9 @@ void WriteGameWord(GameFiles& files, GameFileId id, int64_t offset, int16_t valu
 }
 
 void ForgetGameFiles(GameFiles& files) {
-  for (GameFile& f : files.Files) {
+  for (GameFileEntry& f : files.Files) {
     CloseFd(f.Fd);
-    GameFile fresh;
+    GameFileEntry fresh;
     fresh.Folder = f.Folder;
     fresh.Key = std::move(f.Key);
     f = std::move(fresh);

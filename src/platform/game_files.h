@@ -44,6 +44,9 @@ struct FileFaults {
   int FailErrno = 0;
   bool FailFromThenOn = false;
   int64_t KillAt = 0;
+  // Set when a change failed for want of room on the disk (real or injected): the run
+  // cannot finish its phase as it should and gives it up.
+  bool DiskFull = false;
 };
 
 // "kill@N" (killed at the N-th changing call), "61@N" (the disk is full from the N-th
@@ -64,7 +67,7 @@ struct FolderIndex {
   std::unordered_map<std::string, std::vector<std::string>> Names;
 };
 
-struct GameFile {
+struct GameFileEntry {
   int Folder = -1;
   std::string Key;   // the upper-case name
   std::string Name;  // the name on disk; empty while the file does not exist
@@ -85,7 +88,7 @@ struct GameFile {
 struct GameFiles {
   std::vector<FolderIndex> Folders;
   std::unordered_map<std::string, int> FolderOfPrefix;  // prefix as the callers write it
-  std::vector<GameFile> Files;
+  std::vector<GameFileEntry> Files;
   std::unordered_map<std::string, int> FileOfPath;  // path as the callers write it
   std::unordered_map<std::string, int> FileOfKey;   // folder number + '/' + upper-case name
   // Things the game master should hear about (two spellings of one file, a journal

@@ -50,7 +50,7 @@ void RunPhase(GameFiles& files, const std::string& prefix) {
   BeginPhase(files);
   const GameFileId ship = FindGameFile(files, prefix + "SHIP.HST");
   const GameFileId index = FindGameFile(files, prefix + "MESSPNT.TMP");
-  JournalAhead(files, {ship, index});
+  JournalAhead(files, {ship, index}, {FindGameFile(files, prefix + "MESS.TMP")});
   const std::vector<uint8_t> record(107, 0x42);
   WriteGameBytes(files, ship, 2 + 107 * 3, record.data(), record.size());
   WriteGameBytes(files, ship, 2 + 107 * 12, record.data(), record.size());  // past the end

@@ -284,6 +284,7 @@ TEST(GameFileWrites, AFailedWriteRaisesItsCodeWithTheReasonAndMemoryFollowsTheDi
       EXPECT_NE(std::string(f.what()).find(std::string("SHIP.HST: ") + c.Reason), std::string::npos) << f.what();
     }
     EXPECT_EQ(GameFileBytes(files, ship), ReadBytes(t.File("SHIP.HST"))) << c.Seam;
+    EXPECT_EQ(files.Faults.DiskFull, c.Code == kFaultDiskFull) << c.Seam;
     files.Faults = FileFaults{};  // room on the disk again: the next write goes through
     WriteGameWord(files, ship, 1, 0x0909);
     EXPECT_EQ(ReadBytes(t.File("SHIP.HST")), (std::vector<uint8_t>{1, 9, 9})) << c.Seam;
