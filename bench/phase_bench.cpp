@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "commands/command_scan.h"
-#include "core/driver.h"
+#include "driver/driver.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"

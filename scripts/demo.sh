@@ -10,7 +10,10 @@ mkdir -p demo
 "$build/mkgame" "$game" --seed 2026 --players 1,2,3,4,5 --turn 12
 cp "$build/data/LANG.PLN" "$game/LANG.PLN"
 
-rule() { printf '\n\033[1m==== %s ====\033[0m\n' "$*"; }
+# Bold headings only on a terminal that takes them.
+bold='' plain=''
+if [ -t 1 ] && [ -z "${NO_COLOR:-}" ] && [ "${TERM:-dumb}" != dumb ]; then bold=$'\033[1m' plain=$'\033[0m'; fi
+rule() { printf '\n%s==== %s ====%s\n' "$bold" "$*" "$plain"; }
 
 rule "The players' messages as the host queued them"
 "$build/oxdump" "$game" messages
@@ -19,8 +22,11 @@ rule "The players' messages as the host queued them"
 # upper case with a trailing backslash, as the host's hooks pass it.
 dos_path="$(echo "$game" | tr '[:lower:]' '[:upper:]')\\"
 for phase in 1 2 3; do
-  rule "Phase $phase: orbitax $dos_path"
-  "$build/orbitax" "$dos_path" </dev/null
+  rule "Phase $phase: orbitax '$dos_path'"
+  status=0
+  "$build/orbitax" "$dos_path" </dev/null || status=$?
+  # 1: the phase ran and logged errors (shown at the end); anything else stops the demo.
+  [ "$status" -le 1 ] || { echo "orbitax ended with status $status" >&2; exit "$status"; }
 done
 
 rule "What the players receive (the queue after the turn)"

@@ -902,6 +902,8 @@ glyph('?', 6, """
 ..#...
 """)
 glyph('-', 7, ".#####.", top=11)
+# Folder and race names use it: drawn at the depth of the descenders.
+glyph('_', 6, "######", top=16)
 glyph('@', 9, """
 ..#####..
 .#.....#.

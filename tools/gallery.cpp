@@ -3,12 +3,12 @@
 // standard colour scheme, and writes it as an indexed PNG. Tests read it back; people
 // look at it (docs/winlib.md).
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "lib/tool_command_line.h"
 #include "platform/binfile.h"
 #include "platform/display.h"
 #include "platform/png_writer.h"
@@ -68,19 +68,21 @@ void DrawGlyphSet(Ui& ui, int x, int y, int perLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery OUT.png\n");
-    return 2;
-  }
+  constexpr const char* kUsage =
+      "usage: gallery OUT.png\n"
+      "       gallery --help | --version\n"
+      "Draws every control of the window library and the whole glyph set of its stroke\n"
+      "font into one 640x480 PNG picture, written under exactly the name given.\n"
+      "Exit status: 0 done, 1 the picture could not be written, 2 bad usage.\n";
+  if (AnswerHelpOrVersion(argc, argv, "gallery", kUsage)) return kToolDone;
+  if (argc != 2) return ToolUsageError("gallery", argc < 2 ? "OUT.png is missing" : "one picture at a time", kUsage);
+  if (argv[1][0] == '-') return ToolUsageError("gallery", std::string("unknown option ") + argv[1], kUsage);
   Surface s;
   SetEditorPalette(s, false);  // the Config Pad's own palette
   Ui ui = UiFor(s);
   SetColourScheme(ui, kStandardScheme);
 
-  const std::string iconPath =
-      (std::filesystem::temp_directory_path() / ("gallery_icons_" + std::to_string(::getpid()) + ".ico")).string();
-  ReplaceWholeFile(iconPath, GalleryIcons());
-  SetIconFile(ui, iconPath);
+  SetIcons(ui, GalleryIcons());
 
   // The main window and the glyph set.
   DrawWindow(ui, std::string("Window library ") + LibraryVersion() + " \xB8 gallery", 0, 0, 639, 479,
@@ -171,7 +173,6 @@ int main(int argc, char** argv) {
   DrawProgressBar(ui, 355, 384, 270, 14, "border", 100, false);
   DrawWindow(ui, "Inactive window", 350, 420, 280, 50, kWindowFrameAndTitleBar, false, 0);
 
-  DeleteFile(iconPath);
   try {
     WriteSurfacePng(s, argv[1]);
   } catch (const std::exception& e) {

@@ -11,18 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/config_block.h"
+#include "lib/message_text.h"
+#include "lib/record_fields.h"
+#include "lib/screen_text.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
+#include "lib/tool_command_line.h"
 #include "platform/paths.h"
 
 namespace ox {
 namespace {
 
-constexpr int kWithdrawn = 50;
 constexpr const char* kRule = "========================================";
 
 // A file of the game folder, read whole (or missing).
@@ -49,61 +53,6 @@ void Out(const std::string& utf8) {
 }
 
 void Note(const std::string& text) { Out("  [" + text + "]"); }
-
-// Code page 437 glyphs of the control codes, so that a player's text can never send
-// a control sequence to the terminal and every byte stays visible.
-constexpr char16_t kControlGlyphs[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-};
-
-void AppendUtf8(std::string& out, char16_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
-
-// Code page 437 text for the screen.
-std::string Shown(std::string_view cp437) {
-  std::string out;
-  for (char ch : cp437) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32)
-      AppendUtf8(out, kControlGlyphs[c]);
-    else if (c == 127)
-      AppendUtf8(out, 0x2302);
-    else
-      out += Cp437ToUtf8(std::string_view(&ch, 1));
-  }
-  return out;
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
-template <size_t N>
-std::string FieldShown(const std::array<char, N>& f) {
-  return Shown(Trimmed(FieldText(f)));
-}
-
-std::string Padded(std::string utf8, size_t width) {
-  // Width in characters: count the bytes that start a UTF-8 character.
-  size_t chars = 0;
-  for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-  if (chars < width) utf8.append(width - chars, ' ');
-  return utf8;
-}
 
 std::string Format(const char* format, auto... values) {
   char buf[512];
@@ -284,60 +233,6 @@ void DumpMinefields(RunState& run) {
 
 // --- configuration ---------------------------------------------------------------------
 
-// The fields of ORBITAX.HST in file order: name, byte offset, number of words.
-struct ConfigField {
-  const char* Name;
-  int Offset;
-  int Count;
-};
-
-constexpr ConfigField kConfigFields[] = {
-    // clang-format off
-    {"Autodestruct", 8, 1},           {"Decommiss", 10, 1},
-    {"BuildFighters", 12, 1},         {"Maintain", 14, 1},
-    {"StarfleetSummaryMessage", 16, 1}, {"BaseLayMines", 18, 1},
-    {"AlliancesMessage", 20, 1},      {"BuildQueueMessage", 22, 1},
-    {"ExtendedMissions", 24, 1},      {"Extern", 26, 1},
-    {"MessageRumor", 28, 1},          {"Waypoint", 30, 1},
-    {"RemoteShipControl", 32, 1},     {"BasesTransferMoney", 34, 1},
-    {"TransferMCsMax", 36, 1},        {"Refit", 38, 1},
-    {"Give", 40, 1},                  {"Fix", 42, 1},
-    {"AlternativeScore", 44, 1},      {"ExtendedMissionsStartAt", 46, 1},
-    {"RefitEngineFee", 48, 11},       {"RefitBeamFee", 70, 11},
-    {"RefitTubeFee", 92, 11},         {"FighterTritanium", 114, 8},
-    {"FighterDuranium", 130, 8},      {"FighterMolybdenum", 146, 8},
-    {"FighterSupplies", 162, 8},      {"FighterMegacredits", 178, 8},
-    {"Drill", 194, 1},                {"ExactHyperjump", 196, 1},
-    {"Detonate", 198, 1},             {"AutoTax", 200, 1},
-    {"BaseScoopMines", 202, 1},       {"BaseSweepMines", 204, 1},
-    {"HyperjumpMax", 206, 1},         {"HelpFromNatives", 208, 1},
-    {"NativesJoinColonists", 210, 1}, {"MultiMinefields", 212, 1},
-    {"ExplorationMaps", 214, 1},      {"RandomScan", 216, 1},
-    {"LowScanRange", 218, 1},         {"ShareAllied", 220, 1},
-    {"ShareScanned", 222, 1},         {"AntiScan", 224, 11},
-    {"Racename", 246, 1},             {"Dump", 248, 1},
-    {"BuildTorpedoes", 250, 1},       {"LayMines", 252, 1},
-    {"LayMinesIn", 254, 1},           {"ScoopMines", 256, 1},
-    {"SweepMines", 258, 1},           {"TransferTorpedoes", 260, 1},
-    {"TransferFighters", 262, 1},     {"TransferCredits", 264, 1},
-    {"TransferCrew", 266, 1},         {"BeamUpCredits", 268, 1},
-    {"BeamUpClans", 270, 1},          {"BeamUpMultiple", 272, 1},
-    {"BaseLayMinesIn", 274, 1},       {"Allies", 276, 1},
-    {"SingleAllianceGame", 278, 1},   {"AllowDumpWholeBase", 280, 1},
-    // clang-format on
-};
-
-// The table covers every word of the block once, in order, after the version text.
-constexpr bool ConfigTableIsComplete() {
-  int next = 8;
-  for (const ConfigField& f : kConfigFields) {
-    if (f.Offset != next || f.Count < 1) return false;
-    next += 2 * f.Count;
-  }
-  return next == kConfigBytes;
-}
-static_assert(ConfigTableIsComplete(), "the configuration table must cover the 137 words of ORBITAX.HST");
-
 void DumpConfig(RunState& run) {
   Section("Configuration (ORBITAX.HST)");
   const FolderFile file = LoadFile(run, "ORBITAX.HST");
@@ -348,7 +243,8 @@ void DumpConfig(RunState& run) {
   ConfigBlock c = DecodeConfig(bytes.data());
   FillMissingFields(c, length);
   Out(Padded("ConfigVersion", 26) + "\"" + Shown(ConfigVersionText(c)) + "\"");
-  for (const ConfigField& f : kConfigFields) {
+  for (const FieldSpan& f : FieldSpans(RecordKind::Config)) {
+    if (f.Type != FieldType::Word) continue;  // the version text, shown above
     std::string values;
     for (int k = 0; k < f.Count; ++k) values += Format(f.Count == 1 ? "%d" : "%5d", ConfigWordAt(c, f.Offset + 2 * k));
     std::string line = Padded(f.Name, 26) + values;
@@ -363,36 +259,8 @@ void DumpConfig(RunState& run) {
 
 // --- message queue ---------------------------------------------------------------------
 
-// The decoded text of a stored message: every code of 14 or more lowered by 13.
-std::string DecodedText(const std::vector<uint8_t>& stored) {
-  std::string text;
-  for (uint8_t b : stored) text += static_cast<char>(b >= 14 ? b - 13 : b);
-  return text;
-}
-
-// Lines of a message: split at CR, a LF right after a CR belongs to the line end.
-// A line break at the very end of the text starts no further line.
-std::vector<std::string> MessageLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  bool open = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      lines.push_back(cur);
-      cur.clear();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      open = false;
-    } else {
-      cur += text[i];
-      open = true;
-    }
-  }
-  if (open) lines.push_back(cur);
-  return lines;
-}
-
 std::string RecipientText(RunState& run, int recipient) {
-  if (recipient == kWithdrawn) return "withdrawn (recipient 50)";
+  if (recipient == kWithdrawnRecipient) return "withdrawn (recipient 50)";
   if (recipient < 1 || recipient > kPlayers) return "to recipient " + std::to_string(recipient) + " (no player)";
   const std::string race = ShortRaceName(run, recipient);
   return "to player " + std::to_string(recipient) + (race.empty() ? "" : " (" + race + ")");
@@ -452,7 +320,7 @@ void DumpMessages(RunState& run) {
     const int64_t available = std::min<int64_t>(length, textBytes - position + 1);
     const std::vector<uint8_t> stored(texts.Bytes.begin() + (position - 1),
                                       texts.Bytes.begin() + (position - 1 + available));
-    for (const std::string& line : MessageLines(DecodedText(stored))) Out("  " + Shown(line));
+    for (const std::string& line : MessageLines(DecodeMessageText(stored))) Out("  " + Shown(line));
     if (available < length)
       Note("the text runs past the end of MESS.TMP: only " + std::to_string(available) + " of " +
            std::to_string(length) + " bytes are there");
@@ -466,17 +334,18 @@ void DumpMessages(RunState& run) {
 
 constexpr const char* kWhats[] = {"planets", "ships", "bases", "minefields", "config", "messages"};
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: oxdump FOLDER [what...]\n"
-               "  what: planets ships bases minefields config messages all (default: messages)\n");
-}
+constexpr const char* kUsage =
+    "usage: oxdump FOLDER [WHAT...]\n"
+    "       oxdump --help | --version\n"
+    "Prints the files of a game folder in readable form; changes nothing.\n"
+    "  WHAT: planets ships bases minefields config messages all (default: messages)\n"
+    "  messages: the host's queue (MESSPNT.TMP, MESS.TMP) decoded message by message\n"
+    "Exit status: 0 done, 1 the folder or a file could not be read, 2 bad usage.\n";
 
 int Run(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') {
-    Usage();
-    return 1;
-  }
+  if (AnswerHelpOrVersion(argc, argv, "oxdump", kUsage)) return kToolDone;
+  if (argc < 2) return ToolUsageError("oxdump", "FOLDER is missing", kUsage);
+  if (argv[1][0] == '-') return ToolUsageError("oxdump", std::string("unknown option ") + argv[1], kUsage);
   std::string folder = argv[1];
   if (!IsFolder(folder)) {
     std::fprintf(stderr, "oxdump: %s: no such folder\n", folder.c_str());
@@ -488,9 +357,7 @@ int Run(int argc, char** argv) {
     const std::string what = argv[i];
     const bool known = what == "all" || std::find(std::begin(kWhats), std::end(kWhats), what) != std::end(kWhats);
     if (!known) {
-      std::fprintf(stderr, "oxdump: unknown what: %s\n", what.c_str());
-      Usage();
-      return 1;
+      return ToolUsageError("oxdump", "unknown what: " + what, kUsage);
     }
     if (what == "all")
       wanted.insert(wanted.end(), std::begin(kWhats), std::end(kWhats));

@@ -2,6 +2,7 @@
 // ORBITAX.PLN and LANG.PLN) and turns a pack back into such a source.
 //   oxpln compile SOURCE.TXT OUT.PLN
 //   oxpln decompile IN.PLN OUT.TXT
+// The names are ordinary paths, used exactly as given.
 //
 // The source is plain ASCII; its syntax is written at the top of every source that
 // decompile produces (kSourceHeader below). Texts are code page 437 bytes; whatever is
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "formats/language_pack.h"
+#include "lib/tool_command_line.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
@@ -315,13 +317,13 @@ std::vector<uint8_t> WithCrLf(const std::vector<std::string>& lines) {
 }
 
 int Compile(const std::string& sourcePath, const std::string& packPath) {
-  if (!FileExists(sourcePath)) {
+  if (!PlainFileExists(sourcePath)) {
     std::fprintf(stderr, "oxpln: %s: no such file\n", sourcePath.c_str());
     return 1;
   }
   std::vector<SourceEntry> entries;
   std::vector<SourceError> errors;
-  ParseSource(SourceLines(ReadWholeFile(sourcePath)), entries, errors);
+  ParseSource(SourceLines(ReadPlainFile(sourcePath)), entries, errors);
   if (errors.empty()) CheckPackSize(entries, errors);
   if (!errors.empty()) {
     std::stable_sort(errors.begin(), errors.end(),
@@ -335,19 +337,19 @@ int Compile(const std::string& sourcePath, const std::string& packPath) {
   std::vector<std::pair<int, std::string>> texts;
   for (SourceEntry& e : entries) texts.emplace_back(e.Number, std::move(e.Text));
   // Written whole under a temporary name and renamed, so a failed write leaves no pack.
-  ReplaceWholeFile(packPath, BuildPack(texts));
+  WritePlainFile(packPath, BuildPack(texts));
   return 0;
 }
 
 int Decompile(const std::string& packPath, const std::string& sourcePath) {
-  if (!FileExists(packPath)) {
+  if (!PlainFileExists(packPath)) {
     std::fprintf(stderr, "oxpln: %s: no such file\n", packPath.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = ReadWholeFile(packPath);
+  const std::vector<uint8_t> bytes = ReadPlainFile(packPath);
   std::vector<std::pair<int, std::string>> texts;
   for (int n = kFirstNumber; n <= kLastNumber; ++n) {
-    PackText found = LookUpPackText(packPath, n);
+    PackText found = LookUpPackImage(bytes.data(), bytes.size(), n);
     if (found.Result == PackLookup::Found) {
       texts.emplace_back(n, std::move(found.Text));
       continue;
@@ -366,7 +368,7 @@ int Decompile(const std::string& packPath, const std::string& sourcePath) {
   std::vector<std::string> lines(std::begin(kSourceHeader), std::end(kSourceHeader));
   lines.push_back("");
   for (const auto& [n, text] : texts) AppendEntryLines(n, text, lines);
-  ReplaceWholeFile(sourcePath, WithCrLf(lines));
+  WritePlainFile(sourcePath, WithCrLf(lines));
   if (texts.empty())
     std::fprintf(stderr, "oxpln: note: %s holds no texts\n", packPath.c_str());
   else if (BuildPack(texts) != bytes)
@@ -377,28 +379,30 @@ int Decompile(const std::string& packPath, const std::string& sourcePath) {
   return 0;
 }
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: oxpln compile SOURCE.TXT OUT.PLN    numbered texts into a language pack\n"
-               "       oxpln decompile IN.PLN OUT.TXT      a language pack back into its source\n");
-}
+constexpr const char* kUsage =
+    "usage: oxpln compile SOURCE.TXT OUT.PLN    numbered texts into a language pack\n"
+    "       oxpln decompile IN.PLN OUT.TXT      a language pack back into its source\n"
+    "       oxpln --help | --version\n"
+    "\n"
+    "Language packs are ORBITAX.PLN (console and Config Pad texts) and LANG.PLN (the\n"
+    "players' message texts). The file names are used exactly as given. A failed run\n"
+    "leaves no output file. Exit status: 0 done, 1 failed, 2 bad usage.\n"
+    "The source syntax is written at the top of every decompiled source; see oxpln(1).\n";
 
 }  // namespace
 }  // namespace ox
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    ox::Usage();
-    return 1;
-  }
+  if (ox::AnswerHelpOrVersion(argc, argv, "oxpln", ox::kUsage)) return ox::kToolDone;
+  if (argc != 4)
+    return ox::ToolUsageError("oxpln", argc < 2 ? "" : "compile or decompile takes two file names", ox::kUsage);
   const std::string command = argv[1];
   try {
     if (command == "compile") return ox::Compile(argv[2], argv[3]);
     if (command == "decompile") return ox::Decompile(argv[2], argv[3]);
   } catch (const ox::Fault& f) {
     std::fprintf(stderr, "oxpln: %s (error %d)\n", f.what(), f.Code);
-    return 1;
+    return ox::kToolFailed;
   }
-  ox::Usage();
-  return 1;
+  return ox::ToolUsageError("oxpln", "unknown command '" + command + "'", ox::kUsage);
 }

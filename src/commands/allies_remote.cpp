@@ -1,20 +1,18 @@
 #include "commands/allies_remote.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
 
 constexpr int kAlliesTokenLimit = 13;  // race numbers in tokens 2..11
 constexpr int kRemoteTokenLimit = 4;
-
-bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
 
 }  // namespace
 
@@ -29,17 +27,17 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
     add = false;  // 3.
   } else {
     // 4.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   for (int n = 2; n <= 11; ++n) {
     const long long race = TokenWhole(args, n);
-    if (IsRace(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
+    if (IsPlayer(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
   }
 }
 
 void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance) {
-  if (!IsRace(player) || !IsRace(race) || race == player) return;
+  if (!IsPlayer(player) || !IsPlayer(race) || race == player) return;
   // 1. The player's allies as they stand, his own bit included.
   uint16_t mask = 0;
   for (int c = 1; c <= kPlayers; ++c)
@@ -60,28 +58,27 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
   const long long ship = shipValue <= run.MaxShips ? RoundHalfEven(shipValue) : 0;
   if (ship < 1) return;
   const int s = static_cast<int>(ship);
-  const std::string remotePath = GamePath(run, "REMOTE2.HST");
   // A ship lent to another race still belongs to the race that lent it: in phase 1 the
-  // controller holds it until the ships go back, and must not grant or drop it.
+  // controller holds it until the ships go back, and must not grant it to anyone.
   const bool ownsShip = RemoteShipOwner(run, s) == player;
 
   if (sub == "ALLOW" || sub == "A") {
     // 2. To an ally in the game.
     if (!ownsShip) return;
     const long long race = TokenWhole(args, 3);
-    if (!IsRace(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
+    if (!IsPlayer(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
     if (!IsAlly(run, player, static_cast<int>(race))) return;
-    WriteFileWord(remotePath, GrantedByOffset(s), static_cast<int16_t>(player));
-    WriteFileWord(remotePath, ControlledByOffset(s), static_cast<int16_t>(race));
+    SetRemoteGrantedBy(run, s, static_cast<int16_t>(player));
+    SetRemoteControlledBy(run, s, static_cast<int16_t>(race));
   } else if (sub == "FORBID" || sub == "F") {
     // 3. The race that granted control takes it back, whoever owns the ship now.
-    if (ReadFileWord(remotePath, GrantedByOffset(s)) == player) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+    if (RemoteGrantedBy(run, s) == player) SetRemoteControlledBy(run, s, 0);
   } else if (sub == "DROP" || sub == "D") {
-    // 4. The owner ends the control.
-    if (ownsShip) WriteFileWord(remotePath, ControlledByOffset(s), 0);
+    // 4. The owner ends the control, or the controller hands the ship back.
+    if (ownsShip || RemoteController(run, s) == player) SetRemoteControlledBy(run, s, 0);
   } else {
     // 5.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
   }
 }
 

@@ -16,6 +16,8 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
 void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance);
 
 // REMOTE ALLOW (A) ship race, FORBID (F) ship, DROP (D) ship: the tables of REMOTE2.HST.
+// Only the ship's true owner (the lender of a lent ship) grants; the race that granted
+// control forbids; the true owner or the controller drops.
 void RemoteCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player);
 
 }  // namespace ox

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
 constexpr int kAutoTaxTokenLimit = 3;
-constexpr int kErrorAutoTax = 2;
 constexpr int kHappy = 1, kCalm = 2, kUnhappy = 3;
 // Ships of race 2 on this mission in orbit make the planet happier.
 constexpr int16_t kBonusMission = 9;
@@ -103,7 +103,7 @@ void AutoTaxCommand(RunState& run, const std::string& keyword, std::string& argu
   if (word == "CALM" || word == "C") level = kCalm;
   if (word == "UNHAPPY" || word == "U") level = kUnhappy;
   if (level == 0) {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   AutoTaxPlanets(run, player, level, WithoutTrailingBlanks(Token(args, 2)));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/host_config.h"
 #include "core/messages.h"
@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/fault.h"
 
 namespace ox {
@@ -22,15 +23,7 @@ constexpr int kDumpTokenLimit = 3;
 constexpr int kSendMcTokenLimit = 4;
 constexpr int kPlanetsBelow = kPlanets + 1;  // planet numbers are below 501
 constexpr int kAmountBelow = 10001;          // a transfer is below 10001 megacredits
-constexpr int kErrorFix = 12;                // "[FIX] Ship" and the ship, " Starbase" and the planet
-constexpr int kHullSlots = 20;
-constexpr int kEngineTypes = 9;
-constexpr int kBeamTypes = 10;
-constexpr int kTorpedoTypes = 10;
-constexpr const char* kCrLf = "\r\n";
-constexpr const char* kCr = "\r";
 
-bool IsRace(int n) { return n >= 1 && n <= kPlayers; }
 bool IsPlanet(long long n) { return n >= 1 && n <= kPlanets; }
 
 // A number token that must be below a limit: its value is tested first, then rounded;
@@ -154,7 +147,7 @@ void RepairAtBase(RunState& run, int ship, int player) {
   if (base < 1) return;
   if (run.World.BaseOwner[static_cast<size_t>(base)] != player) return;
   const int shipOwner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
-  if (!IsRace(shipOwner) || !IsAlly(run, player, shipOwner)) return;
+  if (!IsPlayer(shipOwner) || !IsAlly(run, player, shipOwner)) return;
   try {
     // 2.
     ShipRecord shipRecord;
@@ -170,7 +163,7 @@ void RepairAtBase(RunState& run, int ship, int player) {
     }
     // 4. A full crew. A hull type without a data sheet has no crew figure: the crew
     //    stays as it is rather than dropping to nothing.
-    if (shipRecord.HullType >= 1 && shipRecord.HullType <= 105) {
+    if (shipRecord.HullType >= 1 && shipRecord.HullType <= kHullTypes) {
       HullSpec hull;
       ReadHullSpec(run, shipRecord.HullType, hull);
       shipRecord.Crew = hull.Crew;

@@ -12,11 +12,13 @@
 #include "commands/refit.h"
 #include "commands/ship_orders.h"
 #include "core/config.h"
+#include "core/host_config.h"
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
@@ -25,18 +27,7 @@
 namespace ox {
 namespace {
 
-// MESSPNT.TMP: the count word, then 8 bytes per message k (from 1): recipient (word),
-// position of the text in MESS.TMP from 1 (long), length (word).
-constexpr int kIndexEntrySize = 8;
-constexpr int64_t IndexEntryOffset(int k) { return 2 + int64_t{kIndexEntrySize} * (k - 1); }
-constexpr int kTextShift = 13;  // MESS.TMP keeps every character as its code + 13
-
 // Error-log kinds: "[COMMAND PROCESSOR] Message" and the number, "[COMMAND PROCESSOR] Command " and the keyword.
-constexpr int kErrorCommandMessage = 8;
-constexpr int kErrorCommand = 16;
-
-// HCONFIG.HST: the host lets players lay minefields when this word is 1 or more.
-constexpr int kHostConfigMinefieldsAllowed = 4;
 
 // NEXTTURN.HST: the 18-character time stamp, then the turn word.
 constexpr int kTimeStampLength = 18;
@@ -100,8 +91,6 @@ constexpr std::string_view kStepGroups[] = {
     "BaseSweep",
 };
 
-bool HostAllowsMinefields(const RunState& run) { return HostConfigWord(run, kHostConfigMinefieldsAllowed) >= 1; }
-
 // A text that an outside tool reads as exactly one line: control characters (a lone
 // LF, a form feed, ...) become blanks, so nothing can start a line of its own.
 std::string OneLine(std::string text) {
@@ -143,33 +132,10 @@ bool IsCommandHeader(const std::string& line, int recipient) {
   return HeaderRace(line[3]) == recipient;
 }
 
-void WithdrawMessage(BinaryFile& index, int k) {
-  uint8_t word[2];
-  PutWord(word, kWithdrawnRecipient);
-  WriteAt(index, IndexEntryOffset(k), word, sizeof word);
-}
-
-// Message k of the index, decoded: every code of 14 or more lowered by 13.
-std::string ReadMessageText(BinaryFile& index, BinaryFile& texts, int k, int16_t& recipient) {
-  uint8_t entry[kIndexEntrySize];
-  ReadAt(index, IndexEntryOffset(k), entry, sizeof entry);
-  recipient = GetWord(entry);
-  const int32_t position = GetLong(entry + 2);
-  const int16_t length = GetWord(entry + 6);
-  if (length < 0 || (length > 0 && position < 1))
-    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
-  std::vector<uint8_t> stored(static_cast<size_t>(length));
-  if (length > 0) ReadAt(texts, int64_t{position} - 1, stored.data(), stored.size());
-  std::string text(stored.size(), '\0');
-  for (size_t i = 0; i < stored.size(); ++i)
-    text[i] = static_cast<char>(stored[i] >= 14 ? stored[i] - kTextShift : stored[i]);
-  return text;
-}
-
 // Reads the command lines of message k and carries out those of this step.
-void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, int k) {
+void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
   int16_t recipient = 0;
-  std::string text = ReadMessageText(index, texts, k, recipient);
+  std::string text = ReadQueuedMessage(queue, k, recipient);
   const std::vector<std::string> lines = SplitMessageLines(text);
   bool scanned = false;
   int lineNumber = 0;
@@ -194,7 +160,7 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
         blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
     const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) {
-      if (step == 1) ReportError(run, 0, 0, recipient, 0, 0, keyword + " " + argumentText);
+      if (step == 1) UnknownCommand(run, recipient, keyword + " " + argumentText);
       continue;
     }
     const bool relay = command->Id == Command::Message || command->Id == Command::Rumour;
@@ -205,14 +171,16 @@ void ScanMessage(RunState& run, int step, BinaryFile& index, BinaryFile& texts, 
     ExecuteCommand(run, text, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
     if (relay) {
-      WithdrawMessage(index, k);
+      WithdrawQueuedMessage(queue, k);
       return;
     }
   }
-  if (step == 10 && scanned) WithdrawMessage(index, k);
+  if (step == 10 && scanned) WithdrawQueuedMessage(queue, k);
 }
 
 }  // namespace
+
+std::span<const CommandKeyword> CommandKeywords() { return kCommands; }
 
 const CommandKeyword* FindCommand(std::string_view keyword) {
   for (const CommandKeyword& c : kCommands)
@@ -222,14 +190,8 @@ const CommandKeyword* FindCommand(std::string_view keyword) {
 
 bool CommandEnabled(const RunState& run, const CommandKeyword& command) {
   if (command.Switch != nullptr && run.Config.*command.Switch < 1) return false;
-  if (command.NeedsHostMinefields && !HostAllowsMinefields(run)) return false;
+  if (command.NeedsHostMinefields && !HostMinefieldsAllowed(run)) return false;
   return true;
-}
-
-int QueuedMessageCount(RunState& run) {
-  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
-  if (!FileExists(indexPath)) return 0;
-  return std::max<int>(0, ReadFileWord(indexPath, 0));
 }
 
 void RunCommandStep(RunState& run, int step, int hostMessages) {
@@ -238,23 +200,18 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
   if (step == 1) StartExternFile(run);
   if (step == 9) run.Once.BaseSwept.fill(false);
 
-  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
-  if (FileExists(indexPath)) {
-    BinaryFile index = OpenBinary(indexPath);
-    BinaryFile texts = OpenBinary(GamePath(run, "MESS.TMP"));
-    uint8_t word[2];
-    ReadAt(index, 0, word, sizeof word);
-    const int count = std::min<int>(GetWord(word), hostMessages);
+  if (MessageQueueExists(run)) {
+    MessageQueue queue = OpenMessageQueue(run);
+    const int count = std::min<int>(queue.Count, hostMessages);
     for (int k = 1; k <= count; ++k) {
       // Each message is a fault boundary: a fault ends it, the scan goes on with the next.
       try {
-        ScanMessage(run, step, index, texts, k);
+        ScanMessage(run, step, queue, k);
       } catch (const Fault& fault) {
         ReportError(run, kErrorCommandMessage, fault.Code, k, 0, 0);
       }
     }
-    CloseBinary(texts);
-    CloseBinary(index);
+    CloseMessageQueue(queue);
   }
   // The lines are split in memory; a scratch file an older run left behind goes.
   DeleteFile(GamePath(run, "OXMESS.TMP"));
@@ -321,51 +278,6 @@ int HeaderRace(char digit) {
   if (digit == 'A') return 10;
   if (digit == 'B') return 11;
   return 0;
-}
-
-Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
-  argumentText = UpperText(WithoutLeadingBlanks(argumentText));
-  Arguments args;
-  const int lastToken = std::min(tokenLimit, kMaxTokens + 1) - 1;
-  int counter = 1;
-  bool afterSeparator = true;  // the text starts with no token behind it
-  for (char c : argumentText) {
-    if (counter > lastToken) break;
-    if (c == ' ' || c == ',') {
-      // A run of separators ends one token.
-      if (!afterSeparator) ++counter;
-      afterSeparator = true;
-      continue;
-    }
-    args.Tokens[static_cast<size_t>(counter)] += c;
-    afterSeparator = false;
-  }
-  return args;
-}
-
-std::string Token(const Arguments& args, int n) {
-  if (n < 1 || n > kMaxTokens) return {};
-  return args.Tokens[static_cast<size_t>(n)];
-}
-
-double TokenValue(const Arguments& args, int n) { return LeadingNumber(Token(args, n)); }
-
-long long TokenWhole(const Arguments& args, int n) { return RoundHalfEven(TokenValue(args, n)); }
-
-std::string UpperText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 }  // namespace ox

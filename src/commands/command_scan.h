@@ -2,8 +2,8 @@
 // own race; in phase 1 each of the ten scan steps reads the turn's messages, finds the
 // command messages and carries out the command lines that belong to the step.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +34,8 @@ struct CommandKeyword {
   bool NeedsHostMinefields;      // the host configuration must allow minefields too
 };
 
+// Every keyword the processor knows, aliases included, in the order they are tested.
+std::span<const CommandKeyword> CommandKeywords();
 // The entry of an upper-case keyword, or nullptr when the processor does not know it.
 const CommandKeyword* FindCommand(std::string_view keyword);
 // The command's switches allow it in this run.
@@ -43,11 +45,10 @@ bool CommandEnabled(const RunState& run, const CommandKeyword& command);
 // Scanning.
 // ---------------------------------------------------------------------------
 
-// The number of messages in MESSPNT.TMP (0 when there is none). The driver takes it
-// before the first step: those are the turn's messages. Messages that the add-on queues
-// during the scan (relayed copies, reports) come after them and are never read as
-// commands, so a copy that a player relays to himself is delivered and not obeyed.
-int QueuedMessageCount(RunState& run);
+// The driver takes QueuedMessageCount (core/messages.h) before the first step: those
+// are the turn's messages. Messages that the add-on queues during the scan (relayed
+// copies, reports) come after them and are never read as commands, so a copy that a
+// player relays to himself is delivered and not obeyed.
 
 // One scan step (1..10) over messages 1..hostMessages of the queue: its banner, then
 // every command message; in step 1 XTERNCMD.EXT is started, in step 9 BaseSwept is
@@ -67,36 +68,5 @@ std::vector<std::string> SplitMessageLines(const std::string& text);
 
 // The race of a header's race digit: '1'..'9', 'A' for 10, 'B' for 11; 0 for anything else.
 int HeaderRace(char digit);
-
-// ---------------------------------------------------------------------------
-// The argument list of a command.
-// ---------------------------------------------------------------------------
-
-constexpr int kMaxTokens = 14;
-
-struct Arguments {
-  std::array<std::string, kMaxTokens + 1> Tokens{};  // tokens 1..14; [0] unused; absent ones empty
-};
-
-// Replaces the argument text by its upper-case form without leading blanks and splits
-// it at blanks and commas (a run of them is one separator). A command with token limit
-// n receives at most n - 1 tokens, and never more than 14.
-Arguments SplitArguments(std::string& argumentText, int tokenLimit);
-
-// Token n (empty outside 1..14).
-std::string Token(const Arguments& args, int n);
-// The decimal number token n begins with (0 for an empty or non-numeric token).
-double TokenValue(const Arguments& args, int n);
-// The same rounded to the nearest whole number, halves to even; a huge value stays huge
-// (clamped to the range of long long), so it fails any range test.
-long long TokenWhole(const Arguments& args, int n);
-
-// ---------------------------------------------------------------------------
-// Text helpers of the command families.
-// ---------------------------------------------------------------------------
-
-std::string UpperText(std::string text);  // a..z to A..Z, other bytes as they are
-std::string WithoutLeadingBlanks(const std::string& text);
-std::string WithoutTrailingBlanks(const std::string& text);
 
 }  // namespace ox

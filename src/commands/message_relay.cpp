@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/arguments.h"
 #include "commands/command_scan.h"
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 
 namespace ox {
 namespace {
 
-constexpr char kLineEnd = '\r';
 constexpr int kTokenLimit = 12;  // at most 11 race numbers
 constexpr int kLongName = 1;
 
@@ -21,7 +22,7 @@ constexpr int kLongName = 1;
 size_t LineStart(const std::string& text, int n) {
   size_t at = 0;
   for (int line = 1; line < n; ++line) {
-    at = text.find(kLineEnd, at);
+    at = text.find(kCr, at);
     if (at == std::string::npos) return at;
     ++at;
   }
@@ -30,7 +31,7 @@ size_t LineStart(const std::string& text, int n) {
 
 // The end of the line that holds position at: its CR, or the end of the text.
 size_t LineEnd(const std::string& text, size_t at) {
-  const size_t end = text.find(kLineEnd, at);
+  const size_t end = text.find(kCr, at);
   return end == std::string::npos ? text.size() : end;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
@@ -21,13 +21,10 @@ namespace {
 
 constexpr int kDetonateTokens = 3;
 constexpr int kBaseMineTokens = 4;
-constexpr int kErrorDetonate = 10;
-constexpr int kNamedFieldBase = 20;  // LayMinefield reads a race argument above this as a field
-constexpr int kLizards = 2;          // a detonation of theirs lets ships take damage up to 150
+constexpr int kLizards = 2;  // a detonation of theirs lets ships take damage up to 150
 constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;
 constexpr int kMassFactor = 10000;
-constexpr const char* kLineEnd = "\r\n";
 
 // The ship's place as the reports show it: " x, y)".
 std::string PositionText(const ShipRecord& ship) { return SignedText(ship.X) + "," + SignedText(ship.Y) + ")"; }
@@ -60,12 +57,12 @@ void HitShip(RunState& run, int number, int player) {
   const std::string name = FieldText(ship.Name);
   const std::string damageText = SignedText(damage);
   QueueMessage(run, ship.Owner, "d0", number,
-               PlayerText(run, 33) + name + kLineEnd + PlayerText(run, 34) + PositionText(ship) + kLineEnd +
+               PlayerText(run, 33) + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
                    PlayerText(run, 36) + damageText);
   if (player != ship.Owner)
     QueueMessage(run, player, "d0", number,
-                 PlayerText(run, 37) + kLineEnd + kLineEnd + name + kLineEnd + PlayerText(run, 34) +
-                     PositionText(ship) + kLineEnd + PlayerText(run, 36) + damageText + " %");
+                 PlayerText(run, 37) + kCrLf + kCrLf + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
+                     PlayerText(run, 36) + damageText + " %");
   if (damage >= kMostDamage || (damage >= kDeadlyDamage && !lizards)) {
     ClearShipRecord(ship);
     run.World.ShipTable[static_cast<size_t>(number)] = ShipEntry{};
@@ -133,8 +130,9 @@ void DetonateCommand(RunState& run, const std::string& /*keyword*/, std::string&
 
 void BaseMineCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
   const Arguments args = SplitArguments(argumentText, kBaseMineTokens);
-  // The planet 1..500, a second number below 30001 (a negative one means what 0 means
-  // to every routine), a third 1..500; a missing or failing number is 0.
+  // The planet 1..500, a second number below 30001 (a negative count lays nothing; the
+  // scoop takes it as 0, and the sweep as any race), a third 1..500; a missing or
+  // failing number is 0.
   const int planet = TokenIn(args, 1, 1, 500);
   const int second = TokenIn(args, 2, INT_MIN, 30000);
   const int third = TokenIn(args, 3, 1, 500);
@@ -143,10 +141,10 @@ void BaseMineCommand(RunState& run, const std::string& keyword, std::string& arg
     return;
   if (keyword == "BASELAY") LayMinefield(run, planet, second, third, 0, true);
   if (keyword == "BASELAYWEB") LayMinefield(run, planet, second, third, 1, true);
-  // Laying into a field needs the field: without one (or with a number past 500) the
-  // command lays nothing, as it does into a field the base is not in.
-  if (keyword == "BASELAYIN" && third > 0) LayMinefield(run, planet, second, third + kNamedFieldBase, 0, true);
-  if (keyword == "BASELAYWEBIN" && third > 0) LayMinefield(run, planet, second, third + kNamedFieldBase, 1, true);
+  // Into field t. Without a field number (missing, 0 or past 500) t + 20 names no field,
+  // and the mines go where BASELAY and BASELAYWEB put them.
+  if (keyword == "BASELAYIN") LayMinefield(run, planet, second, third + kNamedFieldBase, 0, true);
+  if (keyword == "BASELAYWEBIN") LayMinefield(run, planet, second, third + kNamedFieldBase, 1, true);
   if (keyword == "BASESCOOP") ScoopAndSweep(run, planet, second, third, 0, true);
   if (keyword == "BASESWEEP") ScoopAndSweep(run, planet, second, third, 1, true);
 }

@@ -1,27 +1,22 @@
 #include "commands/ownership.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "platform/fault.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
 
 // GIVE S 12 TO 3 carries four tokens; the word TO may be left out.
 constexpr int kGiveTokenLimit = 5;
-constexpr int kErrorGiveShip = 13;
-constexpr int kErrorGivePlanet = 14;
 constexpr int16_t kTakenOverMission = 1;
-constexpr int kHullSlots = 20;
 constexpr int kTextPlanet = 195, kTextColon = 136, kTextHandedOver = 542;
-
-bool IsRace(long long n) { return n >= 1 && n <= kPlayers; }
 
 // Ship b is of the race, at (x, y), and carries at least one clan of colonists.
 bool ColonistShipAt(RunState& run, int b, int race, int16_t x, int16_t y) {
@@ -165,10 +160,12 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
       keep(i, count);
       continue;
     }
+    // The first rule that applies: the receiving race's first hull stays; the hull of
+    // its construction order is scrapped and the order cleared; any other hull of its
+    // list stays; every other hull is scrapped.
     const int slot = SlotOfHull(newRow, hull);
-    if (slot == 1) {
-      keep(slot, count);
-    } else if (orderSlot >= 1 && hull == orderedHull) {
+    const bool ordered = slot != 1 && orderSlot >= 1 && hull == orderedHull;
+    if (ordered) {
       base.BuildHullSlot = 0;
       base.BuildEngineType = 0;
       base.BuildBeamType = 0;
@@ -177,7 +174,7 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
       base.BuildLauncherCount = 0;
       base.LastWord = 0;
       ScrapHulls(run, planet, hull, count);
-    } else if (slot >= 2) {
+    } else if (slot >= 1) {
       keep(slot, count);
     } else {
       ScrapHulls(run, planet, hull, count);
@@ -187,7 +184,7 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
 }
 
 void GiveObject(RunState& run, GiveKind kind, int id, int race, int player) {
-  if (!IsRace(race) || race == player) return;
+  if (!IsPlayer(race) || race == player) return;
   switch (kind) {
     case GiveKind::Ship:
       if (id >= 1 && id <= run.MaxShips && id <= kShipSlots) GiveShip(run, id, race, player);
@@ -212,14 +209,14 @@ void GiveCommand(RunState& run, const std::string& keyword, std::string& argumen
   } else if (object == "MINEFIELD" || object == "M") {
     kind = GiveKind::Minefield;
   } else {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   // The id and the race as whole numbers; a value no object or race has fails the range tests.
   const long long id = TokenWhole(args, 2);
   const std::string third = Token(args, 3);
   const long long race = TokenWhole(args, third == "TO" || third == "T" ? 4 : 3);
-  if (id < 1 || id > kShipSlots || !IsRace(race)) return;
+  if (id < 1 || id > kShipSlots || !IsPlayer(race)) return;
   GiveObject(run, kind, static_cast<int>(id), static_cast<int>(race), player);
 }
 

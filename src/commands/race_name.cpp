@@ -1,6 +1,6 @@
 #include "commands/race_name.h"
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/messages.h"
 #include "core/records.h"
 #include "core/texts.h"
@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kTokenLimit = 15;
 constexpr int kLongName = 1, kShortName = 2, kAdjective = 3;
-constexpr const char* kCrLf = "\r\n";
 
 void SendRaceNameReport(RunState& run, int player) {
   const std::string indent = "    ";
@@ -38,7 +37,7 @@ void RaceNameCommand(RunState& run, const std::string& keyword, std::string& arg
   if (sub == "ADJECTIVE" || sub == "A") form = kAdjective;
   if (form == 0) {
     // 4. Anything else.
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   std::string name = Token(args, 2);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/positions.h"
 #include "core/records.h"
+#include "core/storage.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
@@ -17,10 +18,7 @@ namespace ox {
 namespace {
 
 constexpr int kTokenLimit = 4;  // sub-command, ship, type
-constexpr int kEngineTypes = 9;
 constexpr int kWeaponTypes = 10;
-constexpr int kHullSlots = 20;
-constexpr const char* kCr = "\r";
 
 // Console texts of the report.
 constexpr int kTextStarship = 306;
@@ -32,6 +30,7 @@ constexpr int kTextFeeParts = 311;  // 311 engines, 312 beams, 313 tubes
 constexpr int kTextTotal = 314;
 constexpr int kTextCannot = 315;  // 315 engines, 316 beams, 317 tubes
 constexpr int kTextSameParts = 318;
+constexpr int kTextTorpedoesStored = 319;
 // Player texts of the report.
 constexpr int kTextStarbaseReport = 653;
 constexpr int kTextLastMegacredits = 661;
@@ -159,7 +158,22 @@ struct Refit {
   PartSpec New;
   // What the last candidate examined would have cost, fee included in the megacredits.
   long long LastMegacredits = 0, LastTritanium = 0, LastDuranium = 0, LastMolybdenum = 0;
+  long long TorpedoesStored = 0;  // tubes of another type: the old torpedoes put into storage
 };
+
+// New tubes of another type cannot fire the torpedoes on board: they go into the base's
+// storage of their own type, held to the storage's ceiling as every addition to it is
+// (what does not fit is lost), and the ship keeps none. Returns how many were stored.
+// A ship with bays and no tubes carries fighters, which stay.
+long long StoreOldTorpedoes(ShipRecord& ship, BaseRecord& base) {
+  const bool carriesTorpedoes = ship.TorpedoLaunchers > 0 || ship.FighterBays <= 0;
+  if (!carriesTorpedoes || ship.Ammunition <= 0 || ship.TorpedoType < 1 || ship.TorpedoType > kWeaponTypes) return 0;
+  int16_t& stored = base.Torpedoes[static_cast<size_t>(ship.TorpedoType - 1)];
+  const int16_t before = stored;
+  stored = CappedSum(stored, ship.Ammunition);
+  ship.Ammunition = 0;
+  return stored - before;
+}
 
 std::string Number(long long value) { return SignedText(value); }
 
@@ -191,6 +205,9 @@ std::string ReportText(RunState& run, int kind, const ShipRecord& ship, const Ba
     text += ConsoleText(run, kTextChanged) + "  " + Number(old.Count) + " " + oldPart.Name + kCr +
             ConsoleText(run, kTextWith) + "  " + Number(refit.Count) + " " + refit.New.Name + kCr + kCr;
   }
+  if (refit.TorpedoesStored > 0)
+    text +=
+        ConsoleText(run, kTextTorpedoesStored) + "  " + Number(refit.TorpedoesStored) + " " + oldPart.Name + kCr + kCr;
   if (refit.Fee > 0) {
     text += ConsoleText(run, kTextFee) + Number(refit.Count) + ConsoleText(run, kTextFeeParts + kindOffset) +
             Number(refit.New.Megacredits) + " MCs *" + Number(rate) + " %" + kCr + ConsoleText(run, kTextTotal) +
@@ -218,7 +235,7 @@ void RefitCommand(RunState& run, const std::string& keyword, std::string& argume
   if (sub == "BEAMS" || sub == "B") kind = kRefitBeams;
   if (sub == "TUBES" || sub == "T") kind = kRefitTubes;
   if (kind == 0) {
-    ReportError(run, 0, 0, player, 0, 0, keyword + " " + argumentText);
+    UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
   RefitShip(run, kind, static_cast<int>(ship), static_cast<int>(std::min<long long>(type, HighestType(kind))), player,
@@ -305,7 +322,9 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
         // Step 6: otherwise the next candidate.
         if (!possible) continue;
 
-        // Install: the old parts go into storage, the new ones come out of it.
+        // Install: the torpedoes of the old type and the old parts go into storage, the
+        // new parts come out of it.
+        const long long torpedoesStored = kind == kRefitTubes && candidate != old.Type ? StoreOldTorpedoes(s, base) : 0;
         if (old.Count > 0 && old.Type >= 1 && old.Type <= HighestType(kind)) {
           int16_t& oldStored = StoredParts(base, kind, old.Type);
           oldStored = CheckedWord(oldStored + old.Count);
@@ -323,7 +342,8 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
                  refit.LastMegacredits,
                  refit.LastTritanium,
                  refit.LastDuranium,
-                 refit.LastMolybdenum};
+                 refit.LastMolybdenum,
+                 torpedoesStored};
       }
     }
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "commands/command_scan.h"
+#include "commands/arguments.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "platform/fault.h"

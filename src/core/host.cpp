@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/textfile.h"
 
@@ -19,17 +20,6 @@ constexpr const char* kNoHostLogText = " ( HOST.LOG missing";
 std::string Columns(const std::string& line, size_t from, size_t count) {
   if (line.size() < from) return {};
   return line.substr(from - 1, count);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string WithoutLeadingBlanks(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
 }
 
 HostInfo Found(int16_t kind, const std::string& joined, const std::string& text) {
@@ -72,7 +62,7 @@ HostInfo DetectHost(RunState& run) {
   }
 
   // 3. The third line, upper case, without leading blanks, names the host and its version.
-  const std::string l = lines.size() >= 3 ? WithoutLeadingBlanks(Upper(lines[2])) : std::string();
+  const std::string l = lines.size() >= 3 ? WithoutLeadingBlanks(UpperText(lines[2])) : std::string();
 
   // 4. HOST999: version from column 43, with its sub-version (3.22.024.003).
   if (l.find("HOST999") != std::string::npos)
@@ -109,7 +99,7 @@ std::string HostRefusal(RunState& run, const HostInfo& host) {
     case kHostPortable: detected = 8; break;
     default: break;
   }
-  return ConsoleText(run, 1) + "\r\n" + ConsoleText(run, detected) + Upper(host.HostVersionText) + " )." + "\r\n" +
+  return ConsoleText(run, 1) + "\r\n" + ConsoleText(run, detected) + UpperText(host.HostVersionText) + " )." + "\r\n" +
          ConsoleText(run, last);
 }
 

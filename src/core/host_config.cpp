@@ -1,12 +1,15 @@
 #include "core/host_config.h"
 
 #include "core/run_state.h"
+#include "platform/binfile.h"
+#include "platform/fault.h"
 
 namespace ox {
 namespace {
 
 // Byte offsets of the words in HCONFIG.HST.
 constexpr int kRecycleRate = 0;
+constexpr int kAllowMinefields = 4;
 constexpr int kAllowAlchemy = 6;
 constexpr int kRebelsBuildFighters = 132;
 constexpr int kColoniesBuildFighters = 134;
@@ -40,6 +43,11 @@ bool WordNotZero(const RunState& run, int offset) { return HostConfigWord(run, o
 
 }  // namespace
 
+int16_t HostConfigWord(const RunState& run, int offset) {
+  CheckIndex(offset, 0, kHostConfigBytes - 2);
+  return GetWord(run.World.HostConfig.data() + offset);
+}
+
 int16_t LongScanRange(const RunState& run) { return HostConfigWord(run, kLongScanRangeOffset); }
 
 bool HappyStarbasePlanetsOn(const RunState& run) { return HostConfigWord(run, kHappyStarbasePlanets) > 0; }
@@ -62,6 +70,7 @@ bool RebelsBuildFighters(const RunState& run) { return HostConfigWord(run, kRebe
 bool ColoniesBuildFighters(const RunState& run) { return HostConfigWord(run, kColoniesBuildFighters) > 0; }
 bool RobotsBuildFighters(const RunState& run) { return HostConfigWord(run, kRobotsBuildFighters) > 0; }
 bool WebMinesAllowed(const RunState& run) { return HostConfigWord(run, kAllowWebMines) > 0; }
+bool HostMinefieldsAllowed(const RunState& run) { return HostConfigWord(run, kAllowMinefields) >= 1; }
 int16_t MaxMinefieldRadius(const RunState& run) { return HostConfigWord(run, kMaxMinefieldRadius); }
 int16_t DamageLimitsWarpBelowTech(const RunState& run) { return HostConfigWord(run, kDamageSpeedLimitTech); }
 

@@ -8,6 +8,10 @@ namespace ox {
 
 struct RunState;
 
+// The word of HCONFIG.HST at a byte offset (0..336; another offset raises the index
+// fault). Only the accessors below name offsets.
+int16_t HostConfigWord(const RunState& run, int offset);
+
 // The long scan range of ships and planets, in light years: what the exploration maps
 // take as the distance within which a planet can be discovered.
 int16_t LongScanRange(const RunState& run);
@@ -37,6 +41,8 @@ bool RebelsBuildFighters(const RunState& run);      // race 10 builds fighters i
 bool ColoniesBuildFighters(const RunState& run);    // race 11 builds fighters in space
 bool RobotsBuildFighters(const RunState& run);      // race 9 builds fighters in space
 bool WebMinesAllowed(const RunState& run);
+// Players may lay minefields at all (the word is 1 or more): the starbase mine commands need it.
+bool HostMinefieldsAllowed(const RunState& run);
 // The largest minefield radius in light years: a field holds at most its square in units.
 int16_t MaxMinefieldRadius(const RunState& run);
 // Damage also limits the warp of ships whose hull's tech level is below this word.

@@ -6,12 +6,32 @@
 #include "core/texts.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 namespace ox {
 
 void LogLine(RunState& run, const std::string& text, int show) {
   if (show > 0) ConsolePrintLine(text);
+  AppendTextLine(GamePath(run, "HOST.LOG"), text);
+}
+
+std::string ShownPath(const RunState& run, const std::string& name) {
+  std::string path = ResolvePath(GamePath(run, name.empty() ? std::string(".") : name));
+  if (path.empty() || path[0] != '/') path = CurrentFolderText() + path;
+  // "./" and a trailing "." say nothing to the reader.
+  for (size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
+  if (path.size() > 2 && path.compare(path.size() - 2, 2, "/.") == 0) path.erase(path.size() - 1);
+  return path;
+}
+
+void LogDiagnostic(RunState& run, const std::string& text) {
+  ConsoleUse(ConsoleStream::Diagnostics);
+  ConsoleColour(kLightRed);
+  ConsolePrint(text);
+  ConsoleColour(kLightGrey);
+  ConsolePrintLine();
+  ConsoleUse(ConsoleStream::Progress);
   AppendTextLine(GamePath(run, "HOST.LOG"), text);
 }
 
@@ -28,6 +48,7 @@ void Banner(const std::string& text, int fg, int bg) {
 }
 
 void FatalStop(RunState& run, const std::string& message) {
+  ConsoleUse(ConsoleStream::Diagnostics);
   Banner(kBannerText, kWhite, kBlue);
   ConsoleColour(kYellow);
   ConsolePrintLine(kCreditLine);
@@ -35,9 +56,13 @@ void FatalStop(RunState& run, const std::string& message) {
   ConsoleColour(kWhite, kBlack);
   ConsolePrintLine(message);
   ConsoleColour(kLightGrey, kBlack);
-  ConsolePrintLine(ConsoleText(run, 34));
-  WaitKeyOrSeconds(5);
-  std::exit(1);
+  ConsolePrintLine("Game folder: " + ShownPath(run, "") + " (nothing in it was changed)");
+  if (KeyWaitPossible()) {
+    ConsolePrintLine(ConsoleText(run, 34));
+    WaitKeyOrSeconds(5);
+  }
+  ConsoleFlush();
+  std::exit(kExitRefused);
 }
 
 }  // namespace ox

@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -146,6 +147,55 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   CloseBinary(index);
 }
 
+int QueuedMessageCount(RunState& run) {
+  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
+  if (!FileExists(indexPath)) return 0;
+  return std::max<int>(0, ReadFileWord(indexPath, 0));
+}
+
+bool MessageQueueExists(RunState& run) { return FileExists(GamePath(run, "MESSPNT.TMP")); }
+
+MessageQueue OpenMessageQueue(RunState& run) {
+  MessageQueue queue;
+  queue.Index = OpenBinary(GamePath(run, "MESSPNT.TMP"));
+  queue.Texts = OpenBinary(GamePath(run, "MESS.TMP"));
+  uint8_t word[2];
+  ReadAt(queue.Index, 0, word, sizeof word);
+  queue.Count = GetWord(word);
+  return queue;
+}
+
+void CloseMessageQueue(MessageQueue& queue) {
+  CloseBinary(queue.Texts);
+  CloseBinary(queue.Index);
+}
+
+std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
+  uint8_t entry[kIndexEntrySize];
+  ReadAt(queue.Index, EntryOffset(k), entry, sizeof entry);
+  recipient = GetWord(entry + kRecipientAt);
+  const int32_t position = GetLong(entry + kPositionAt);
+  const int16_t length = GetWord(entry + kLengthAt);
+  if (length < 0 || (length > 0 && position < 1))
+    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  std::vector<uint8_t> stored(static_cast<size_t>(length));
+  if (length > 0) ReadAt(queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
+  return DecodeMessageText(stored);
+}
+
+std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
+  std::string text(stored.size(), '\0');
+  for (size_t i = 0; i < stored.size(); ++i)
+    text[i] = static_cast<char>(stored[i] > kTextShift ? stored[i] - kTextShift : stored[i]);
+  return text;
+}
+
+void WithdrawQueuedMessage(MessageQueue& queue, int k) {
+  uint8_t word[2];
+  PutWord(word, kWithdrawnRecipient);
+  WriteAt(queue.Index, EntryOffset(k) + kRecipientAt, word, sizeof word);
+}
+
 void DumpCommandMessages(RunState& run) {
   // 1.
   LogLine(run, ConsoleText(run, 206));
@@ -197,16 +247,19 @@ void OpenErrorLog(RunState& run, const std::string& versionText) {
                  });
 }
 
-void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text) {
-  if (kind == 0) {
-    // Not an error: the reply to a command the command processor does not know.
-    const int player = (a >= 1 && a <= kPlayers) ? static_cast<int>(a) : 0;  // anyone else gets nothing
-    QueueMessage(run, player, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + text);
-    return;
-  }
-  AppendTextLine(GamePath(run, "ORBIXERR.LOG"),
-                 ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text));
+void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text) {
+  const std::string line =
+      ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text);
+  AppendTextLine(GamePath(run, "ORBIXERR.LOG"), line);
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
+  // The screen and HOST.LOG get the line with what the fault says about its cause.
+  const std::string cause = CauseOfFaultInHand(faultCode);
+  LogDiagnostic(run, cause.empty() ? line : line + " (" + cause + ")");
+}
+
+void UnknownCommand(RunState& run, long player, const std::string& commandText) {
+  const int recipient = (player >= 1 && player <= kPlayers) ? static_cast<int>(player) : 0;  // anyone else gets nothing
+  QueueMessage(run, recipient, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + commandText);
 }
 
 }  // namespace ox

@@ -3,12 +3,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/binfile.h"
 
 namespace ox {
 
 struct RunState;
 
 constexpr int16_t kWithdrawnRecipient = 50;
+
+// The line ends of message texts: CR between the lines of a message, CR LF where a
+// report is laid out in paragraphs.
+inline const std::string kCr = "\r";
+inline const std::string kCrLf = "\r\n";
 
 // Appends one message for player recipient (1..11, else nothing happens). A non-empty
 // tag puts the header "(-" tag number ")" in front of the text. A missing queue is
@@ -18,6 +26,28 @@ constexpr int16_t kWithdrawnRecipient = 50;
 // number that would not fit its 16 or 32 bits the overflow fault.
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text);
 
+// The number of messages in MESSPNT.TMP (0 when there is none or the count is negative).
+int QueuedMessageCount(RunState& run);
+
+// The queue opened for reading the players' messages one by one: MESSPNT.TMP and
+// MESS.TMP, and the count word as it stands (a negative count reads no message).
+struct MessageQueue {
+  BinaryFile Index;
+  BinaryFile Texts;
+  int16_t Count = 0;
+};
+bool MessageQueueExists(RunState& run);
+MessageQueue OpenMessageQueue(RunState& run);
+void CloseMessageQueue(MessageQueue& queue);
+// The text of a message as MESS.TMP stores it, decoded: every code of 14 or more
+// lowered by 13.
+std::string DecodeMessageText(const std::vector<uint8_t>& stored);
+// Message k, decoded, and its recipient. An
+// entry whose text lies outside MESS.TMP raises the file access fault.
+std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient);
+// Message k's recipient becomes kWithdrawnRecipient.
+void WithdrawQueuedMessage(MessageQueue& queue, int k);
+
 // Drops the withdrawn entries (recipient 50) from MESSPNT.TMP; MESS.TMP stays as it is.
 // Entries the count names past the end of the file read as zeros and are kept; a
 // negative count raises the file access fault and changes nothing.
@@ -26,9 +56,48 @@ void DumpCommandMessages(RunState& run);
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);
 
-// Kind 1..31: one line "Error <code> in <context>" in ORBIXERR.LOG and one more in
-// run.ErrorCount (another kind writes the line with an empty context). Kind 0: the
-// unknown-command reply to player a with the command text.
-void ReportError(RunState& run, int kind, int faultCode, long a, long b, long c, const std::string& text = {});
+// The kinds of the error log: the operation a fault ended, and with it the context its
+// line names with the ids a, b and c of ReportError.
+enum ErrorKind : int {
+  kErrorAutodestruct = 1,       // ship a, player b
+  kErrorAutoTax = 2,            // planet a, player b, happiness c
+  kErrorLayMines = 3,           // ship a, starbase b, player c
+  kErrorScoopMines = 4,         // ship a, starbase b, player c
+  kErrorSweepMines = 5,         // ship a, starbase b, player c
+  kErrorBeamCargo = 6,          // type a, ship b, planet c
+  kErrorBuildAmmunition = 7,    // ship a
+  kErrorCommandMessage = 8,     // message a of the command processor
+  kErrorDecommission = 9,       // ship a, starbase b
+  kErrorDetonate = 10,          // minefield a
+  kErrorMission = 11,           // extended mission number a
+  kErrorFix = 12,               // ship a, starbase b
+  kErrorGiveShip = 13,          // ship a, player b to player c
+  kErrorGivePlanet = 14,        // planet a, player b to player c
+  kErrorHyperjump = 15,         // ship a, distance b
+  kErrorCommand = 16,           // the command's keyword in text
+  kErrorMaintain = 17,          // ship a
+  kErrorScores = 18,            // the score report
+  kErrorRemoteControl = 19,     // ship a
+  kErrorLayMinefield = 20,      // minefield a, by ship (c = 0) or planet (c = 1) b
+  kErrorScoopMinefield = 21,    // the same
+  kErrorSweepMinefield = 22,    // the same
+  kErrorShipTransfer = 23,      // type a, ship b to ship c
+  kErrorBaseTransfer = 24,      // type a, ship b to base c
+  kErrorStarfleetSummary = 25,  // player a
+  kErrorBuildQueue = 26,        // base a
+  kErrorAllianceReport = 27,    // player a
+  kErrorNativeHelp = 28,        // planet a, player b, happiness c
+  kErrorNativesJoin = 29,       // the same
+  kErrorHappyStarbase = 30,     // the same
+  kErrorExplorationMaps = 31,   // the exploration maps
+};
+
+// One line "Error <code> in <context>" in ORBIXERR.LOG and one more in run.ErrorCount
+// (a kind outside the table writes the line with an empty context).
+void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text = {});
+
+// Not an error: the reply to a command the processor does not know, queued to player
+// (nothing for anyone but players 1..11) with the command text.
+void UnknownCommand(RunState& run, long player, const std::string& commandText);
 
 }  // namespace ox

@@ -1,11 +1,10 @@
 #include "core/records.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/paths.h"
 
 namespace ox {
 namespace {
@@ -310,8 +309,6 @@ bool RaceNameFieldOf(int player, int form, RaceNameField& field) {
   }
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -477,23 +474,23 @@ void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
 }
 
 void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
-  if (n < 1 || n > 105) return;
+  if (n < 1 || n > kHullTypes) return;
   ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec, DecodeHullSpec);
 }
 
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
-  if (n < 1 || n > 9) return;
+  if (n < 1 || n > kEngineTypes) return;
   ReadRecordAt<kEngineSpecSize>(SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
                                 DecodeEngineSpec);
 }
 
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
-  if (n < 1 || n > 10) return;
+  if (n < 1 || n > kBeamTypes) return;
   ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec, DecodeBeamSpec);
 }
 
 void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
-  if (n < 1 || n > 10) return;
+  if (n < 1 || n > kTorpedoTypes) return;
   ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec, DecodeTorpSpec);
 }
 
@@ -508,17 +505,25 @@ void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
 // Names.
 // ---------------------------------------------------------------------------
 
+// A name file that exists in neither folder reads as zeros, as an empty one would; the
+// read leaves no empty file behind in the current folder. (Something else of the name,
+// a folder say, is still a file access error.)
+namespace {
+std::vector<uint8_t> ReadNameBytes(const std::string& path, int64_t offset, size_t count) {
+  if (!PathExists(path)) return std::vector<uint8_t>(count, 0);
+  return ReadFileBytes(path, offset, count);
+}
+}  // namespace
+
 std::string PlanetName(RunState& run, int n) {
-  const auto bytes = ReadFileBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
-  std::string name(bytes.begin(), bytes.end());
-  for (char& c : name) c = UpperAscii(c);
-  return name;
+  const auto bytes = ReadNameBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
+  return UpperText(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string RaceName(RunState& run, int player, int form) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return {};
-  const auto bytes = ReadFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
+  const auto bytes = ReadNameBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
   std::string name(bytes.begin(), bytes.end());
   for (char& c : name) {
     const auto code = static_cast<unsigned char>(c);
@@ -530,10 +535,7 @@ std::string RaceName(RunState& run, int player, int form) {
 void SetRaceName(RunState& run, int player, int form, const std::string& text) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return;
-  std::string name = text;
-  for (char& c : name) c = UpperAscii(c);
-  const size_t first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first);
+  std::string name = WithoutLeadingBlanks(UpperText(text));
   name.resize(static_cast<size_t>(field.Width), ' ');
   WriteFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
 }
@@ -554,53 +556,15 @@ void ClearShipRecord(ShipRecord& rec) {
 
 void ClearMinefieldRecord(MinefieldRecord& rec) { rec = MinefieldRecord{}; }
 
-int16_t CappedSum(int16_t a, int16_t b) {
-  // The sum is formed in int, which holds any two words exactly; it is then held to
-  // the word's range with the host's ceiling of 32677: never wrapped, never a fault.
-  constexpr int kCeiling = 32677;
-  const int sum = int{a} + int{b};
-  return static_cast<int16_t>(std::clamp(sum, int{std::numeric_limits<int16_t>::min()}, kCeiling));
-}
-
-void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
-  // 1. Nothing to pay. A negative amount is not a payment either: it would hand out
-  //    torpedoes, so it does nothing as well.
-  if (amount <= 0) return;
-  int change = 0;
-  int paidAt = 0;  // the type that completed the payment, 0 while unpaid
-  // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
-  for (int i = 1; i <= 10; ++i) {
-    int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
-    if (count <= 0) continue;
-    const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults
-    if (amount > v) {
-      amount -= v;
-      count = 0;
-      continue;
-    }
-    change = v - amount;
-    amount = 0;
-    count = static_cast<int16_t>(change / (i * i));
-    change %= i * i;
-    paidAt = i;
-    break;
-  }
-  // 3. The change comes back as cheaper torpedoes; type 1 takes the last remainder.
-  for (int j = paidAt; j >= 1 && change > 0; --j) {
-    int16_t& count = base.Torpedoes[static_cast<size_t>(j - 1)];
-    count = CheckedWord(int64_t{count} + change / (j * j));
-    change %= j * j;
-  }
-  // 4. Unpaid: every type is 0 and amount holds the rest.
+int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
+  // Six words and the hull's cargo: the sum is exact in int.
+  const int used = ship.Ammunition + ship.Colonists + ship.Supplies + ship.Molybdenum + ship.Duranium + ship.Tritanium;
+  return hull.Cargo - used;
 }
 
 // ---------------------------------------------------------------------------
 // Alliances.
 // ---------------------------------------------------------------------------
-
-namespace {
-constexpr int64_t kAllianceOffset = 1822;
-}
 
 void LoadAlliances(RunState& run) {
   const auto bytes = ReadFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);

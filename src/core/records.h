@@ -13,6 +13,14 @@ namespace ox {
 
 struct RunState;
 
+// The game's limits: the component types of the parts files (HULLSPEC.DAT and the others) and the
+// hull slots of a race, which size the storage tables of a starbase.
+constexpr int kHullTypes = 105;    // HULLSPEC.DAT
+constexpr int kEngineTypes = 9;    // ENGSPEC.DAT
+constexpr int kBeamTypes = 10;     // BEAMSPEC.DAT
+constexpr int kTorpedoTypes = 10;  // TORPSPEC.DAT
+constexpr int kHullSlots = 20;     // TRUEHULL.DAT: the hull types a race builds
+
 // PDATA.HST, 85 bytes; record n (planet 1..500) at offset 2 + 85(n-1).
 struct PlanetRecord {
   int16_t Owner = 0;                   //  0
@@ -133,7 +141,7 @@ struct PlanetPosition {
 };
 constexpr int kPlanetPositionSize = 6;
 
-// HULLSPEC.DAT, 60 bytes; hulls 1..105.
+// HULLSPEC.DAT, 60 bytes; hulls 1..kHullTypes.
 struct HullSpec {
   std::array<char, 30> Name{};  //  0
   int16_t Picture = 0;          // 30
@@ -250,10 +258,10 @@ void WriteBase(RunState& run, int n, const BaseRecord& rec);
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec);
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec);
 // The component readers leave the buffer as it was when n is out of range.
-void ReadHullSpec(RunState& run, int n, HullSpec& rec);          // 1..105
-void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);      // 1..9
-void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);          // 1..10
-void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);          // 1..10
+void ReadHullSpec(RunState& run, int n, HullSpec& rec);          // 1..kHullTypes
+void ReadEngineSpec(RunState& run, int n, EngineSpec& rec);      // 1..kEngineTypes
+void ReadBeamSpec(RunState& run, int n, BeamSpec& rec);          // 1..kBeamTypes
+void ReadTorpSpec(RunState& run, int n, TorpSpec& rec);          // 1..kTorpedoTypes
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row);  // no range check
 
 // Names.
@@ -263,19 +271,16 @@ std::string PlanetName(RunState& run, int n);  // 20 characters, upper-cased
 std::string RaceName(RunState& run, int player, int form);
 void SetRaceName(RunState& run, int player, int form, const std::string& text);
 
+// Cargo space of a ship left free: the hull's cargo minus ammunition, clans, supplies,
+// molybdenum, duranium and tritanium (neutronium takes no cargo space). Below 0 for an
+// overloaded hold.
+int FreeCargo(const ShipRecord& ship, const HullSpec& hull);
+
 void ClearShipRecord(ShipRecord& rec);
 void ClearMinefieldRecord(MinefieldRecord& rec);
 
-// a + b in 16-bit arithmetic, at most 32677: the exact sum held to -32768..32677, so a
-// sum beyond the word's range is capped (never wrapped, never a fault).
-int16_t CappedSum(int16_t a, int16_t b);
-// Pays amount out of the base's torpedo storage (a type-i torpedo is worth i*i); the
-// change comes back as cheaper torpedoes, an unpaid rest stays in amount. The value
-// count*i*i of a type is a 16-bit value: one that does not fit raises the overflow
-// fault. An amount <= 0 pays nothing; a type with a count <= 0 is skipped.
-void PayWithTorpedoes(BaseRecord& base, int32_t& amount);
-
-// AllianceBits at GREY.HST offset 1822.
+// AllianceBits at GREY.HST offset 1822: the word of player p at 1822 + 2(p-1).
+constexpr int64_t kAllianceOffset = 1822;
 void LoadAlliances(RunState& run);
 void SaveAlliances(RunState& run);
 

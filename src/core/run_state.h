@@ -85,8 +85,12 @@ struct RunState {
   ShipRecord CurrentShip;
 };
 
-// The word of HCONFIG.HST at a byte offset (0..336).
-int16_t HostConfigWord(const RunState& run, int offset);
+// A player number: 1..11.
+constexpr bool IsPlayer(long long n) { return n >= 1 && n <= kPlayers; }
+// The race a player plays (PlayerRace); 0 for anyone but players 1..11.
+inline int RaceOf(const RunState& run, long long player) {
+  return IsPlayer(player) ? run.World.PlayerRace[static_cast<size_t>(player)] : 0;
+}
 
 // Game file names: GameFolder + name.
 inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }

@@ -8,6 +8,9 @@
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
+// kBuiltInPlayerPack: data/lang/LANG.TXT as the build compiles it into LANG.PLN.
+#include "builtin_player_texts.inc"
+
 namespace ox {
 namespace {
 
@@ -34,8 +37,8 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {8, "A PHOST version has been detected ( ", 0},
     {9, "Unknow Host Program detected.", 0},
     {10, "Orbitax SE was designed for HOST, HOST.SRACE and HOST999", 0},
-    {11, "Orbitax SE is free software for game masters; use it at your own risk." CRLF, 0},
-    {14, "Orbitax SE is free software for game masters, provided without any warranty.", 0},
+    {11, "Orbitax SE is free software under the MIT licence, without any warranty." CRLF, 0},
+    {14, "Orbitax SE: free software under the MIT licence (see LICENSE), no warranty.", 0},
     {15, "Run : ", 0},
     {16, "  Free memory : ", 0},
     {17, "HOST detected...", 0},
@@ -186,6 +189,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {316, "We can't upgrade beam weapons." CRLF, 0},
     {317, "We can't upgrade torpedo tubes." CRLF, 0},
     {318, "You've tried to refit using parts" CRLF "at same tech as already installed.", 0},
+    {319, "Torpedoes moved to storage:" CRLF, 0},
     {321, "   Send alliances status messages...", 0},
     {322, "<<< Alliance Report >>>" CRLF CRLF, 0},
     {331, "                   Refit Fee Rate" CRLF "Races           Engine   Beam   Tube" CRLF, 0},
@@ -264,6 +268,18 @@ constexpr bool LabelsFitTheirWidth() {
 }
 static_assert(LabelsFitTheirWidth());
 
+// Texts this add-on has beyond the original set (the error kinds 25-31 and their
+// console lines, the refit's storage line). A pack written for the original set has no
+// entry for them; such an entry gives the English text of that lookup only, so that an
+// older translated pack keeps serving every text it has.
+constexpr int kAddedTexts[] = {202, 203, 204, 205, 297, 298, 299, 319};
+
+bool IsAddedText(int n) {
+  for (int added : kAddedTexts)
+    if (added == n) return true;
+  return false;
+}
+
 std::string BuiltInConsoleText(int n) {
   for (const auto& t : kBuiltInTexts) {
     if (t.Number != n) continue;
@@ -296,25 +312,28 @@ std::string ConsoleText(RunState& run, int n) {
       found.Result = PackLookup::BadPosition;
     }
     if (found.Result == PackLookup::Found) return found.Text;
-    // Giving up: the rest of the run uses the built-in texts.
-    run.LanguagePackMode = 0;
+    // Giving up: the rest of the run uses the built-in texts (but for a text the pack
+    // cannot know).
+    if (!IsAddedText(n)) run.LanguagePackMode = 0;
   }
   // 2. The built-in English text.
   return BuiltInConsoleText(n);
 }
 
+std::string PlayerTextPack(const RunState& run) {
+  // An empty file holds no text at all: it counts as no file.
+  for (const std::string& pack : {std::string("LANG.PLN"), GamePath(run, "LANG.PLN")})
+    if (FileLengthOf(pack) > 0) return pack;
+  return {};
+}
+
 std::string PlayerText(RunState& run, int n) {
-  // 1. LANG.PLN of the current folder, else the game folder's (created empty if need be).
-  std::string pack = "LANG.PLN";
-  if (!FileExists(pack)) {
-    pack = GamePath(run, "LANG.PLN");
-    if (!FileExists(pack)) {
-      BinaryFile created = OpenBinary(pack);
-      CloseBinary(created);
-    }
-  }
+  // 1. LANG.PLN of the current folder, else the game folder's; without either, the
+  // English texts built into the add-on.
+  const std::string pack = PlayerTextPack(run);
   // 2.-6. The text, or the error text that takes its place.
-  const PackText found = LookUpPackText(pack, n);
+  const PackText found =
+      pack.empty() ? LookUpPackImage(kBuiltInPlayerPack, sizeof kBuiltInPlayerPack, n) : LookUpPackText(pack, n);
   switch (found.Result) {
     case PackLookup::Found: return found.Text;
     case PackLookup::IndexOutOfRange: return "Language Error " + SignedText(n);

@@ -1,5 +1,6 @@
 // Numbered texts. Console texts are built in and may be replaced by an ORBITAX.PLN
-// language pack; player texts come only from LANG.PLN.
+// language pack; player texts come from LANG.PLN, or from the built-in English pack
+// when the game has none.
 #pragma once
 #include <string>
 
@@ -15,8 +16,13 @@ void SelectLanguagePack(RunState& run);
 // A bad pack entry switches the rest of the run to the built-in texts.
 std::string ConsoleText(RunState& run, int n);
 
-// Player-message text n from LANG.PLN (current folder first, then the game folder), or
-// the visible error text that takes its place.
+// The LANG.PLN that player texts come from: the current folder's, else the game
+// folder's; empty when neither exists with at least one byte in it.
+std::string PlayerTextPack(const RunState& run);
+
+// Player-message text n from that LANG.PLN, or from the English pack built into the
+// add-on when there is none; a bad entry gives the visible error text in its place.
+// Nothing is created: a missing LANG.PLN stays missing.
 std::string PlayerText(RunState& run, int n);
 
 }  // namespace ox

@@ -4,6 +4,7 @@
 
 #include "core/records.h"
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
@@ -22,9 +23,7 @@ constexpr int kProgressEvery = 15;           // slots per progress mark
 // The first two characters of the code, trailing blanks removed, are "FF" or "EE"
 // (case matters: "ff3" is not an alliance code).
 bool IsAllianceCode(const std::array<char, 3>& code) {
-  std::string text = FieldText(code);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  const std::string head = text.substr(0, 2);
+  const std::string head = WithoutTrailingBlanks(FieldText(code)).substr(0, 2);
   return head == "FF" || head == "EE";
 }
 

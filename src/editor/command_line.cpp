@@ -1,74 +1,60 @@
 #include "editor/command_line.h"
 
-#include <cctype>
-
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
 #include "formats/config_block.h"
+#include "formats/text.h"
 #include "platform/console.h"
 
 namespace ox {
-namespace {
-
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// Blanks out every whole word of text (words are delimited by blanks or the ends of
-// the text) that equals one of the switches in any case; true when one was found.
-bool TakeSwitch(std::string& text, std::initializer_list<const char*> switches) {
-  bool found = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = UpperAscii(text.substr(i, end - i));
-    for (const char* s : switches) {
-      if (word == s) {
-        text.replace(i, end - i, end - i, ' ');
-        found = true;
-        break;
-      }
-    }
-    i = end;
-  }
-  return found;
-}
-
-}  // namespace
 
 EditorCommandLine ParseEditorCommandLine(const std::string& tail) {
   EditorCommandLine cl;
   // 1. The tail without blanks around it.
-  std::string rest = Trimmed(tail);
+  std::string rest = WithoutBlanksAround(tail);
   // 2. The help request, then 3. the standard colours; each switch is blanked out.
-  cl.Help = TakeSwitch(rest, {"/H", "/?"});
-  cl.StandardColours = TakeSwitch(rest, {"/STDCOL"});
+  const bool help = TakeWholeWord(rest, "/H");
+  cl.Help = TakeWholeWord(rest, "/?") || help;
+  cl.StandardColours = TakeWholeWord(rest, "/STDCOL");
   // 4. What is left is the path: it gets a closing separator, and a lone backslash
   // means the current folder.
-  std::string path = Trimmed(rest);
+  std::string path = WithoutBlanksAround(rest);
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   if (path == "\\") path.clear();
   cl.GameFolder = path;
   return cl;
 }
 
-void PrintEditorHelp(const EditorState& st) {
+EditorCommandLine ParseEditorArguments(const std::vector<std::string>& arguments) {
+  std::string tail;
+  bool help = false;
+  bool version = false;
+  std::string unknown;
+  for (const std::string& a : arguments) {
+    const std::string upper = UpperText(a);
+    if (upper == "-H" || upper == "--HELP") {
+      help = true;
+    } else if (upper == "--VERSION") {
+      version = true;
+    } else if (!a.empty() && a[0] == '-') {
+      if (unknown.empty()) unknown = a;
+    } else {
+      if (!tail.empty()) tail += ' ';
+      tail += a;
+    }
+  }
+  EditorCommandLine cl = ParseEditorCommandLine(tail);
+  cl.HelpAsked = help && !cl.Help;
+  cl.Help = cl.Help || help;
+  cl.Version = version;
+  cl.UnknownOption = unknown;
+  return cl;
+}
+
+void PrintEditorHelp(const EditorState& st, bool clearScreen) {
   const std::string bar = "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\xDB\xDB\xDB";
   const std::string reversed(bar.rbegin(), bar.rend());
-  ConsoleClear();
+  if (clearScreen) ConsoleClear();
   ConsoleColour(kBlue, kBlack);
   ConsolePrint(bar);
   ConsoleColour(kWhite, kBlue);
@@ -85,6 +71,8 @@ void PrintEditorHelp(const EditorState& st) {
   ConsolePrintLine(EditorText(st, 695));
   ConsolePrintLine(EditorText(st, 696));
   ConsolePrintLine(EditorText(st, 697));
+  ConsolePrintLine();
+  for (int n = 711; n <= 714; ++n) ConsolePrintLine(EditorText(st, n));
   ConsolePrintLine();
   ConsoleFlush();
 }

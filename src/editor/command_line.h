@@ -2,11 +2,15 @@
 // that /H or /? prints in text mode.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ox {
 
 struct EditorCommandLine {
-  bool Help = false;             // /H or /?
+  bool Help = false;             // /H or /?, or -h or --help
+  bool HelpAsked = false;        // the help came from -h or --help: the terminal stays
+  bool Version = false;          // --version
+  std::string UnknownOption;     // an argument starting with "-" that is none of these
   bool StandardColours = false;  // /STDCOL
   std::string GameFolder;        // empty (current folder) or ending in "\" or "/"
 };
@@ -16,8 +20,15 @@ struct EditorCommandLine {
 // for /H; what remains, trimmed, is the path.
 EditorCommandLine ParseEditorCommandLine(const std::string& tail);
 
+// Reads the program's arguments: the options of a Linux program (-h, --help,
+// --version; any other argument starting with "-" is an unknown option), then the
+// other arguments joined by blanks as the command tail.
+EditorCommandLine ParseEditorArguments(const std::vector<std::string>& arguments);
+
 struct EditorState;
-// Prints the help screen (banner, notices, usage and the switch texts) on the console.
-void PrintEditorHelp(const EditorState& st);
+// Prints the help screen (banner, notices, usage, the switch texts, then the Linux
+// options and the ways to run without a display) on the console; clearScreen first
+// clears it, as /H does.
+void PrintEditorHelp(const EditorState& st, bool clearScreen = true);
 
 }  // namespace ox

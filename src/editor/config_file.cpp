@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
+#include "editor/mission_list.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
@@ -32,32 +33,68 @@ ConfigBlock ConfigFromFileBytes(const uint8_t* first282, int64_t length) {
   return c;
 }
 
-void LoadEditorConfig(EditorState& st) {
-  const std::string path = GameFile(st, "ORBITAX.HST");
-  // 1. No file: the new values and the "not found" title.
+LoadedConfig LoadConfigFile(const std::string& gameFolder) {
+  LoadedConfig loaded;
+  const std::string path = gameFolder + "ORBITAX.HST";
+  // 1. No file: the new values.
   if (!FileExists(path)) {
-    st.Config = NewConfig();
-    st.TitleText = EditorText(st, 642);
-    return;
+    loaded.Config = NewConfig();
+    loaded.Stored = loaded.Config;
+    return loaded;
   }
   // 2. The first 282 bytes and the length.
   BinaryFile f = OpenBinaryForReading(path);
-  const int64_t length = FileLength(f);
+  loaded.Found = true;
+  loaded.Length = FileLength(f);
   uint8_t bytes[kConfigBytes];
   ReadAt(f, 0, bytes, sizeof bytes);
   CloseBinary(f);
+  loaded.Stored = DecodeConfig(bytes);
   // 3.-6.
-  st.Config = ConfigFromFileBytes(bytes, length);
-  // 7. The title names the version found, as stored.
-  st.TitleText = EditorText(st, 640) + ConfigVersionText(st.Config) + EditorText(st, 641);
+  loaded.Config = ConfigFromFileBytes(bytes, loaded.Length);
+  return loaded;
+}
+
+LoadedConfig LoadEditorConfig(EditorState& st) {
+  LoadedConfig loaded = LoadConfigFile(st.GameFolder);
+  st.Config = loaded.Config;
+  // 7. The title names the version found, as stored, or says that there was none.
+  if (loaded.Found)
+    st.TitleText = EditorText(st, 640) + ConfigVersionText(st.Config) + EditorText(st, 641);
+  else
+    st.TitleText = EditorText(st, 642);
+  return loaded;
 }
 
 void StampConfig(ConfigBlock& c) { SetConfigVersion(c, kProgramVersion); }
 
-void SaveEditorConfig(const EditorState& st) {
-  BinaryFile f = OpenBinary(GameFile(st, "ORBITAX.HST"));
-  WriteAt(f, 0, EncodeConfig(st.Config));
-  CloseBinary(f);
+void SaveConfigFile(const std::string& gameFolder, const ConfigBlock& c) {
+  const std::string path = gameFolder + "ORBITAX.HST";
+  CheckWritable(path);
+  std::vector<uint8_t> bytes = EncodeConfig(c);
+  if (FileExists(path)) {
+    const std::vector<uint8_t> old = ReadWholeFile(path);
+    if (old.size() > bytes.size()) bytes.insert(bytes.end(), old.begin() + kConfigBytes, old.end());
+  }
+  ReplaceWholeFile(path, bytes);
+}
+
+void SaveEditorConfig(const EditorState& st) { SaveConfigFile(st.GameFolder, st.Config); }
+
+std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c) {
+  std::vector<SaveProblem> problems;
+  StampConfig(c);
+  try {
+    MissionList(gameFolder, c);
+  } catch (const Fault& f) {
+    problems.push_back({"MISSION.INI", f.what()});
+  }
+  try {
+    SaveConfigFile(gameFolder, c);
+  } catch (const Fault& f) {
+    problems.push_back({"ORBITAX.HST", f.what()});
+  }
+  return problems;
 }
 
 }  // namespace ox

@@ -1,7 +1,10 @@
 // The Config Pad's side of ORBITAX.HST: loading (with the defaults, the upgrade of
-// old versions and the repairs), stamping the version and saving.
+// old versions and the repairs), stamping the version and saving. oxcfg loads and
+// saves through the same functions, so that both write the same bytes.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/config_block.h"
 
@@ -9,9 +12,22 @@ namespace ox {
 
 struct EditorState;
 
+// ORBITAX.HST as the loader found it.
+struct LoadedConfig {
+  bool Found = false;  // the file exists
+  int64_t Length = 0;  // its length in bytes
+  ConfigBlock Stored;  // its first 282 bytes as they are (zeros past its end)
+  ConfigBlock Config;  // after the loader's rules; the new values when it is missing
+};
+
+// Loads gameFolder + ORBITAX.HST. Raises a Fault when the file exists but cannot be
+// read.
+LoadedConfig LoadConfigFile(const std::string& gameFolder);
+
 // Loads GameFolder + ORBITAX.HST into st.Config and sets st.TitleText. A missing file
-// gives the new values and text 642. Raises a Fault when the file cannot be read.
-void LoadEditorConfig(EditorState& st);
+// gives the new values and text 642. Returns what was loaded. Raises a Fault when the
+// file cannot be read.
+LoadedConfig LoadEditorConfig(EditorState& st);
 
 // The loader's rules on the bytes of an existing file (length = the file's length):
 // the 282 bytes read from it (zeros past its end), the absolute values for versions
@@ -22,9 +38,22 @@ ConfigBlock ConfigFromFileBytes(const uint8_t* first282, int64_t length);
 // Offsets 0 to 7 become the editor's version text "2.00.148".
 void StampConfig(ConfigBlock& c);
 
-// Writes the 282 bytes at the start of GameFolder + ORBITAX.HST, creating the file
-// when it is missing; bytes of a longer file beyond offset 281 stay as they are.
-// Raises a Fault when the file cannot be written.
+// Replaces gameFolder + ORBITAX.HST whole (through a temporary file): the 282 bytes,
+// then the bytes a longer existing file holds after offset 281, which stay as they
+// were. A read-only file is refused (Fault 70) and kept. Raises a Fault when the file
+// cannot be written.
+void SaveConfigFile(const std::string& gameFolder, const ConfigBlock& c);
 void SaveEditorConfig(const EditorState& st);
+
+// A file that could not be saved, and the reason.
+struct SaveProblem {
+  std::string File;  // "MISSION.INI" or "ORBITAX.HST"
+  std::string Reason;
+};
+
+// What Ok saves: stamps the version, writes MISSION.INI (the previous one kept as
+// MISSION.OLD), then ORBITAX.HST. Each file is tried whatever became of the other;
+// the problems of those that failed come back in that order.
+std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c);
 
 }  // namespace ox

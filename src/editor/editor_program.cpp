@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "editor/command_line.h"
+#include "editor/config_damage.h"
 #include "editor/config_file.h"
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
 #include "editor/key_loop.h"
 #include "editor/main_screen.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
+#include "platform/paths.h"
 #include "winlib/winlib.h"
 
 namespace ox {
@@ -24,23 +27,35 @@ constexpr int kRaceAdjectivesAt = 550;  // 11 long names of 30, 11 short names o
 constexpr int kRaceAdjectiveLength = 12;
 
 // Where the keys come from: the key script named by OXCONFIG_SCRIPT (no window), or
-// the window. False, with the reason on the console, when neither can be had.
+// the window. False, with the reason and the ways out on standard error, when neither
+// can be had.
 bool OpenScreen(EditorState& st) {
   st.Gui = UiFor(st.Screen);
   const char* script = std::getenv("OXCONFIG_SCRIPT");
   if (script && *script) {
     st.View = HeadlessDisplay(st.Screen);
     if (!LoadKeyScript(st.View, script)) {
-      ConsolePrintLine(std::string("OXCONFIG: the key script ") + script + " cannot be read.");
+      std::cerr << "OXCONFIG: the key script " << script << " cannot be read.\n";
       return false;
     }
     return true;
   }
-  if (!OpenWindow(st.View, st.Screen, 0, "OXCONFIG")) {
-    ConsolePrintLine("OXCONFIG: no graphics window can be opened here (set OXCONFIG_SCRIPT to run from a key script).");
+  std::string why;
+  if (!OpenWindow(st.View, st.Screen, why, 0, "OXCONFIG")) {
+    std::cerr << "OXCONFIG: the Config Pad's window cannot be opened: " << why << ".\n"
+              << "OXCONFIG: without a display, change the options from the shell with oxcfg\n"
+              << "OXCONFIG: (oxcfg GAMEDIR list, oxcfg GAMEDIR set NAME=VALUE), or run the Config Pad\n"
+              << "OXCONFIG: on keys from a file: OXCONFIG_SCRIPT=FILE oxconfig GAMEDIR.\n";
     return false;
   }
   return true;
+}
+
+bool GameFolderUsable(const EditorState& st) {
+  const std::string problem = GameFolderProblem(st);
+  if (problem.empty()) return true;
+  std::cerr << "OXCONFIG: " << problem << ": give the folder of the game's files (oxconfig --help).\n";
+  return false;
 }
 
 // The tab strip is 491 pixels wide and its tabs start 2 pixels in; each caption takes
@@ -112,35 +127,94 @@ std::string BuildHotkeyLetters(const EditorState& st) {
   std::string letters;
   for (int n = 670; n <= 675; ++n) {
     const std::string t = EditorText(st, n);
-    char c = t.empty() ? ' ' : t[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    letters += c;
+    letters += t.empty() ? ' ' : UpperChar(t[0]);
   }
   return letters;
 }
 
-int RunOxconfig(const std::string& tail) {
+std::string GameFolderProblem(const EditorState& st) {
+  const std::string folder = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
+  std::string given = folder;
+  if (given.size() > 1 && (given.back() == '\\' || given.back() == '/')) given.pop_back();
+  if (!PathExists(folder)) return "there is no folder " + given;
+  if (!IsFolder(folder)) return given + " is not a folder";
+  if (IsRootFolder(folder)) return given + " is the root of the file system, not a game folder";
+  return {};
+}
+
+std::string PageCaption(const EditorState& st, int page) {
+  const std::string tabs = st.RaceTabs + EditorText(st, 686);
+  size_t at = 0;
+  for (int p = 1; p < page; ++p) {
+    const size_t bar = tabs.find('|', at);
+    if (bar == std::string::npos) return {};
+    at = bar + 1;
+  }
+  return tabs.substr(at, tabs.find('|', at) == std::string::npos ? std::string::npos : tabs.find('|', at) - at);
+}
+
+std::vector<RaceNameSet> ReadRaceNames(const EditorState& st) {
+  std::vector<RaceNameSet> names(11);
+  std::string path;
+  if (FileExists("RACE.NM"))
+    path = "RACE.NM";
+  else if (FileExists(GameFile(st, "RACE.NM")))
+    path = GameFile(st, "RACE.NM");
+  else
+    return names;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (const Fault&) {
+    return names;
+  }
+  auto field = [&](size_t at, size_t length) {
+    std::string text;
+    for (size_t i = at; i < at + length && i < bytes.size(); ++i) text += static_cast<char>(bytes[i]);
+    const size_t end = text.find_last_not_of(" \0");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  };
+  for (size_t r = 0; r < 11; ++r) {
+    names[r].Long = field(30 * r, 30);
+    names[r].Short = field(330 + 20 * r, 20);
+    names[r].Adjective = field(kRaceAdjectivesAt + kRaceAdjectiveLength * r, kRaceAdjectiveLength);
+  }
+  return names;
+}
+
+int RunOxconfig(const std::vector<std::string>& arguments) {
   // The state lives in one place for the whole run (the screen points into it).
   auto owned = std::make_unique<EditorState>();
   EditorState& st = *owned;
-  const EditorCommandLine cl = ParseEditorCommandLine(tail);
+  const EditorCommandLine cl = ParseEditorArguments(arguments);
   st.GameFolder = cl.GameFolder;
   st.StandardColours = cl.StandardColours;
+  if (!cl.UnknownOption.empty()) {
+    std::cerr << "OXCONFIG: unknown option " << cl.UnknownOption << " (oxconfig --help shows the usage).\n";
+    return 2;
+  }
+  if (cl.Version) {
+    ConsolePrintLine(std::string("oxconfig (Orbitax SE Config Pad) ") + kProgramVersion);
+    return 0;
+  }
   // 1. The language pack.
   SelectEditorLanguagePack(st);
   // 2. Help only.
   if (cl.Help) {
-    PrintEditorHelp(st);
+    PrintEditorHelp(st, !cl.HelpAsked);
     return 0;
   }
+  if (!GameFolderUsable(st)) return 1;
+  // From here on, being asked to end is answered as Esc is.
+  AnswerEndSignalsWithEsc();
   // 3. The command letters.
   st.HotkeyLetters = BuildHotkeyLetters(st);
   // 4. The configuration and the title.
+  LoadedConfig loaded;
   try {
-    LoadEditorConfig(st);
+    loaded = LoadEditorConfig(st);
   } catch (const Fault& f) {
-    ConsolePrintLine(std::string("OXCONFIG: ORBITAX.HST cannot be read (error ") + std::to_string(f.Code) +
-                     "): " + f.what());
+    std::cerr << "OXCONFIG: ORBITAX.HST cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;
   }
   // 5. The race captions.
@@ -148,15 +222,24 @@ int RunOxconfig(const std::string& tail) {
   // 6. The graphics screen and its palette.
   if (!OpenScreen(st)) return 1;
   SetEditorPalette(st.Screen, st.StandardColours);
-  // 7. The standard scheme; 8. the main screen, page 1 and the key loop.
+  // 7. The standard scheme; what was wrong with the file, if anything; 8. the main
+  // screen, page 1 and the key loop.
   SetColourScheme(st.Gui, kStandardScheme);
+  const std::vector<ConfigFinding> damage = FindDamage(loaded);
+  if (!damage.empty()) ShowDamageBox(st, damage);
   DrawMainScreen(st);
   st.CurrentPage = 1;
   DrawPage(st);
   if (RunKeyLoop(st) == LoopEnd::Cancel) CancelAndEnd(st);
   // Back to the text screen.
+  const bool lost = DisplayLost(st.View);
   CloseDisplay(st.View);
   ConsoleClear();
+  if (lost) {
+    std::cerr << "OXCONFIG: the window was lost (its X server reported an error on it, or the connection to the "
+                 "server broke); the Config Pad ended as Esc ends it.\n";
+    return 1;
+  }
   return 0;
 }
 

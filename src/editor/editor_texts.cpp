@@ -58,7 +58,26 @@ constexpr NumberedText kBuiltInTexts[] = {
     // The saving window's report of a file that could not be written.
     {698, "Error"},
     {699, "could not be saved:"},
+    // The box shown before the main screen when ORBITAX.HST is damaged.
+    {700, "Damaged ORBITAX.HST"},
+    {701, "What was found in ORBITAX.HST:"},
+    {702, "The file ends after "},
+    {703, " of the "},
+    {704, " bytes its version writes; what is missing reads as 0 or takes its default."},
+    {705, " in the file, now "},
+    {706, ", accepted: "},
+    {707, " to "},
+    {708, "... and "},
+    {709, " more"},
+    {710, "Ok saves the values shown; Cancel leaves the file as it is."},
+    // The help screen's lines for a Linux shell.
+    {711, "     -h --help  - This Help"},
+    {712, "     --version  - The version"},
+    {713, " Without a display: oxcfg GAMEDIR lists and sets the options from the shell,"},
+    {714, " and OXCONFIG_SCRIPT=FILE runs the Config Pad on the keys in FILE."},
 };
+
+constexpr int kFirstLinuxText = 698;
 
 std::string PackPath(const EditorState& st) {
   return st.LanguagePackMode == 1 ? GameFile(st, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
@@ -91,6 +110,10 @@ std::string EditorText(const EditorState& st, int n) {
     // A pack that cannot be read at all: the same answer as an entry out of range.
     found.Result = PackLookup::IndexOutOfRange;
   }
+  // Texts from 698 on came with the Linux Config Pad: a pack made before has no entry
+  // for them, and they are shown in English rather than as an error.
+  if (n >= kFirstLinuxText && found.Result != PackLookup::Found && !BuiltInEditorText(n).empty())
+    return BuiltInEditorText(n);
   switch (found.Result) {
     case PackLookup::Found: return found.Text;
     case PackLookup::IndexOutOfRange: return "Language Error " + SignedText(n);

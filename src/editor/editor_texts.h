@@ -19,6 +19,8 @@ void SelectEditorLanguagePack(EditorState& st);
 // Text n. With a pack, every lookup reads the pack again; a faulty entry gives an
 // error text for that lookup only ("Language Error", "Language Error Length: ",
 // "Language Pointer Error: " and the number) and never switches to the built-in texts.
+// Texts 698 and up, which packs made for earlier versions lack, are the built-in ones
+// when the pack has none of its own.
 std::string EditorText(const EditorState& st, int n);
 
 // The built-in English text of n (empty for a number without a text).

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,19 +58,9 @@ void RepaintAfterBox(EditorState& st) {
 
 // Writes MISSION.INI, then ORBITAX.HST; the text of every failure goes to problems.
 void WriteBothFiles(EditorState& st, std::string& problems) {
-  auto report = [&](const char* file, const Fault& f) {
+  for (const SaveProblem& p : SaveConfiguration(st.GameFolder, st.Config)) {
     if (!problems.empty()) problems += "|";
-    problems += SaveProblemLines(std::string(file) + " " + EditorText(st, 699), f.what());
-  };
-  try {
-    MissionList(st.GameFolder, st.Config);
-  } catch (const Fault& f) {
-    report("MISSION.INI", f);
-  }
-  try {
-    SaveEditorConfig(st);
-  } catch (const Fault& f) {
-    report("ORBITAX.HST", f);
+    problems += SaveProblemLines(p.File + " " + EditorText(st, 699), p.Reason);
   }
 }
 
@@ -81,10 +70,8 @@ void ShowSaveProblems(EditorState& st, const std::string& problems) {
 }
 
 void WaitSecondsOrKey(EditorState& st, int seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   DiscardWaitingKeys(st.View);
-  while (std::chrono::steady_clock::now() < until)
-    if (PollKeyStroke(st.View) != kNoKey) return;
+  WaitKeyStroke(st.View, seconds * (1'000'000 / kEmptyPollMicroseconds));
 }
 
 // The longest start of text from 'from' that the box shows whole: at most kMostWidth
@@ -101,19 +88,25 @@ size_t FittingLength(const std::string& text, size_t from) {
 
 }  // namespace
 
-std::string SaveProblemLines(const std::string& heading, const std::string& reason) {
-  // The reason in pieces that fit, broken after a blank or a folder separator where
-  // there is one; a reason of more than five lines keeps its first two and last two.
+std::vector<std::string> BoxLinePieces(const std::string& text) {
+  // Broken after a blank or a folder separator where there is one.
   std::vector<std::string> pieces;
-  for (size_t at = 0; at < reason.size();) {
-    size_t n = FittingLength(reason, at);
-    if (at + n < reason.size()) {
-      const size_t cut = reason.find_last_of(" /\\", at + n - 1);
+  for (size_t at = 0; at < text.size();) {
+    size_t n = FittingLength(text, at);
+    if (at + n < text.size()) {
+      const size_t cut = text.find_last_of(" /\\", at + n - 1);
       if (cut != std::string::npos && cut >= at) n = cut + 1 - at;
     }
-    pieces.push_back(reason.substr(at, n));
+    pieces.push_back(text.substr(at, n));
     at += n;
   }
+  return pieces;
+}
+
+std::string SaveProblemLines(const std::string& heading, const std::string& reason) {
+  // The reason in pieces that fit; a reason of more than five lines keeps its first
+  // two and last two.
+  std::vector<std::string> pieces = BoxLinePieces(reason);
   if (pieces.size() > 5) {
     pieces.erase(pieces.begin() + 2, pieces.end() - 2);
     pieces.insert(pieces.begin() + 2, "...");
@@ -186,7 +179,7 @@ LoopEnd HandleKey(EditorState& st, int key) {
 
 LoopEnd RunKeyLoop(EditorState& st) {
   for (;;) {
-    const int key = PollKeyStroke(st.View);
+    const int key = WaitKeyStroke(st.View, kWaitWithoutLimit);
     if (key == kNoKey) continue;
     const LoopEnd end = HandleKey(st, key);
     if (end == LoopEnd::Cancel) return end;

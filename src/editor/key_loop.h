@@ -2,6 +2,7 @@
 // (end, writing the files only when ORBITAX.HST was missing).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ox {
 
@@ -19,6 +20,11 @@ LoopEnd HandleKey(EditorState& st, int key);
 
 // Polls keys and handles them until Ok or Cancel.
 LoopEnd RunKeyLoop(EditorState& st);
+
+// A text broken into lines that a message box shows whole (no line wider than 440
+// pixels in the box's wide letters, nor longer than 90 characters), each broken after
+// a blank or a folder separator where there is one.
+std::vector<std::string> BoxLinePieces(const std::string& text);
 
 // The lines of the save-error box for one file ("|" between them): the heading in bold,
 // then the reason broken into lines that the box shows whole (no line wider than 440

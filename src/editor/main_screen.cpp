@@ -122,6 +122,18 @@ std::string FolderLine(const EditorState& st) {
   return EditorText(st, 683) + folder;
 }
 
+std::string FittedFolderLine(const EditorState& st) {
+  const std::string line = FolderLine(st);
+  if (TextWidth(line, true) <= kFolderLineWidth) return line;
+  const std::string head = EditorText(st, 683) + "...";
+  std::string folder = line.substr(EditorText(st, 683).size());
+  while (!folder.empty() && TextWidth(head + folder, true) > kFolderLineWidth) folder.erase(0, 1);
+  // Cut where a folder's name begins, when that leaves more than the last separator.
+  const size_t slash = folder.find('/');
+  if (slash != std::string::npos && slash + 1 < folder.size()) folder.erase(0, slash);
+  return head + folder;
+}
+
 void DrawMainScreen(EditorState& st) {
   Ui& ui = st.Gui;
   SetColourScheme(ui, kStandardScheme);
@@ -135,9 +147,9 @@ void DrawMainScreen(EditorState& st) {
   // The folder strip: the folder line in wide letters, with a shadow.
   FillBox(*ui.Screen, 25, 46, 615, 63, 8);
   DrawPlainBox(ui, 25, 46, 590, 17, true);
-  const std::string folder = FolderLine(st);
-  DrawText(ui, folder, 31, 44, 7, true, true, 0, 560);
-  DrawText(ui, folder, 30, 44, 15, true, true, 0, 560);
+  const std::string folder = FittedFolderLine(st);
+  DrawText(ui, folder, 31, 44, 7, true, true, 0, kFolderLineWidth);
+  DrawText(ui, folder, 30, 44, 15, true, true, 0, kFolderLineWidth);
   // The help strip: two lines of key help.
   FillBox(*ui.Screen, 25, 432, 615, 462, 8);
   DrawPlainBox(ui, 25, 432, 590, 30, true);
@@ -206,6 +218,13 @@ void DrawOptionLabel(EditorState& st, int k, bool highlighted) {
   const std::string label = EditorText(st, h.Label);
   if (highlighted) {
     DrawText(st.Gui, label, h.X, h.Y, 15, false, false, kSelection, 0);
+    // The bar reaches one pixel past the label's spacing, where the ":" of a group
+    // switch begins: those two columns go back to the face and the ":" is drawn again.
+    if (o.GroupSwitch) {
+      const int end = h.X + TextWidth(label, false);
+      FillBox(*st.Gui.Screen, end, h.Y + 2, end + 1, h.Y + 17, kFace);
+      DrawText(st.Gui, ":", end, h.Y, 0, false, true, 0, 0);
+    }
     return;
   }
   if (o.Kind == OptionKind::Number) {

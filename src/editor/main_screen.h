@@ -26,6 +26,11 @@ std::string MainWindowTitle(const EditorState& st);
 // Text 683 and the game folder: an absolute folder as it is, a relative one behind
 // the current folder.
 std::string FolderLine(const EditorState& st);
+// The folder line as the folder strip shows it, in wide letters within
+// kFolderLineWidth pixels: a line too long loses the start of the folder, from the
+// left, so that the game folder's own name stays in sight ("Folder: .../alpha/").
+constexpr int kFolderLineWidth = 560;
+std::string FittedFolderLine(const EditorState& st);
 
 // The main window, its four buttons, the separator, the folder and help strips.
 void DrawMainScreen(EditorState& st);

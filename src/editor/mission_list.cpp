@@ -55,8 +55,9 @@ void MissionList(const std::string& gameFolder, const ConfigBlock& c) {
   // 1. The start value.
   std::vector<std::string> lines = GeneratedMissionLines(c.ExtendedMissionsStartAt);
   // 2. No list yet: the generated lines alone.
+  CheckWritable(ini);
   if (!FileExists(ini)) {
-    WriteTextLines(ini, lines);
+    ReplaceTextLines(ini, lines);
     return;
   }
   // 3.1 The previous list is kept as MISSION.OLD, byte for byte.
@@ -64,7 +65,7 @@ void MissionList(const std::string& gameFolder, const ConfigBlock& c) {
   // 3.2-3.4 The generated block first, then the old lines that are not generated ones.
   for (const std::string& line : ReadTextLines(old))
     if (!IsGeneratedMissionLine(line)) lines.push_back(line);
-  WriteTextLines(ini, lines);
+  ReplaceTextLines(ini, lines);
 }
 
 }  // namespace ox

@@ -23,8 +23,9 @@ bool IsGeneratedMissionLine(const std::string& line);
 
 // Writes gameFolder + MISSION.INI: the generated lines, then the lines of the previous
 // file that are not generated ones, in their old order. An existing file is first
-// copied byte for byte to MISSION.OLD. Raises a Fault when a file cannot be read or
-// written.
+// copied byte for byte to MISSION.OLD. Both files are replaced whole through a
+// temporary file; a read-only MISSION.INI is refused (Fault 70) and kept. Raises a
+// Fault when a file cannot be read or written.
 void MissionList(const std::string& gameFolder, const ConfigBlock& c);
 
 }  // namespace ox

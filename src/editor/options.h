@@ -22,7 +22,8 @@ enum class OptionKind {
 constexpr int kNoGroup = -1;
 
 struct OptionSpec {
-  int Label;  // editor text number of the label
+  const char* Name;  // the field's name (its option's), as oxcfg takes it
+  int Label;         // editor text number of the label
   OptionKind Kind;
   int Offset;  // byte offset of the field; on race pages the array's base
   int Low;     // accepted values of a number, both included
@@ -45,6 +46,9 @@ int SelectableOptionCount(int page);
 // The option k (1-based) of a page.
 const OptionSpec& PageOption(int page, int k);
 
+// The byte offset of the field an option edits on a page: on race pages the element
+// of the page's race. Raises the index fault for a fighter cost of races 9 to 11.
+int FieldOffsetOn(int page, const OptionSpec& o);
 // The field an option edits on a page: on race pages the element of the page's race.
 // Raises the index fault for a fighter cost of races 9 to 11 (they have no field).
 int16_t& OptionField(ConfigBlock& c, int page, const OptionSpec& o);

@@ -10,7 +10,32 @@ namespace ox {
 namespace {
 constexpr int64_t kFirstTextPosition = 6000;
 constexpr int64_t kLastTextPosition = 40000;
+
+// Steps 2 to 4 of a lookup on the index entry of text n: which result it gives.
+PackLookup EntryResult(int32_t p, int16_t l) {
+  if (l < 0 || l > 500) return PackLookup::BadLength;
+  if (p < kFirstTextPosition || p > kLastTextPosition) return PackLookup::BadPosition;
+  return PackLookup::Found;
+}
+
 }  // namespace
+
+PackText LookUpPackImage(const uint8_t* image, size_t size, int n) {
+  PackText out;
+  const int64_t index = 6LL * n + 94;
+  if (index < 100 || index > 6000) return out;
+  auto byteAt = [&](int64_t offset) -> uint8_t {
+    return offset >= 0 && static_cast<uint64_t>(offset) < size ? image[offset] : 0;
+  };
+  uint8_t entry[6];
+  for (int k = 0; k < 6; ++k) entry[k] = byteAt(index - 1 + k);
+  const int32_t p = GetLong(entry);
+  const int16_t l = GetWord(entry + 4);
+  out.Result = EntryResult(p, l);
+  if (out.Result == PackLookup::Found)
+    for (int k = 0; k < l; ++k) out.Text += static_cast<char>(byteAt(p - 1 + k));
+  return out;
+}
 
 PackText LookUpPackText(const std::string& dosPath, int n) {
   PackText out;
@@ -26,12 +51,8 @@ PackText LookUpPackText(const std::string& dosPath, int n) {
   ReadAt(f, index - 1, entry, sizeof entry);
   const int32_t p = GetLong(entry);
   const int16_t l = GetWord(entry + 4);
-  if (l < 0 || l > 500) {
-    out.Result = PackLookup::BadLength;
-  } else if (p < kFirstTextPosition || p > kLastTextPosition) {
-    out.Result = PackLookup::BadPosition;
-  } else {
-    out.Result = PackLookup::Found;
+  out.Result = EntryResult(p, l);
+  if (out.Result == PackLookup::Found) {
     auto bytes = ReadAt(f, p - 1, static_cast<size_t>(l));
     out.Text.assign(bytes.begin(), bytes.end());
   }

@@ -24,6 +24,8 @@ struct PackText {
 // Looks text n up in the pack file at dosPath. The file is opened (created empty when
 // missing, as DOS random access does), read and closed again.
 PackText LookUpPackText(const std::string& dosPath, int n);
+// The same lookup in a pack held in memory (bytes past its end read as zeros).
+PackText LookUpPackImage(const uint8_t* image, size_t size, int n);
 
 // Builds a pack image from numbered texts, in the order given (index from position 100,
 // texts from 6000; from 6004 when text 984 is among them, as its index entry reaches

@@ -1,23 +1,12 @@
 #include "formats/numbers.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace ox {
 
 std::string SignedText(long long value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
 
 std::string PlainText(long long value) { return std::to_string(value); }
-
-long long RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMax = 9.2e18;
-  if (value >= kMax) return std::numeric_limits<long long>::max();
-  if (value <= -kMax) return std::numeric_limits<long long>::min();
-  const double r = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
-  return static_cast<long long>(r);
-}
 
 double LeadingNumber(std::string_view text) {
   size_t i = 0;

@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rounding.h"  // RoundHalfEven: the window library rounds the same way
+
 namespace ox {
 
 // " 42", "-7", " 0".
 std::string SignedText(long long value);
 // "42", "-7": the same without the blank.
 std::string PlainText(long long value);
-// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-// Values beyond the range of long long are clamped to it.
-long long RoundHalfEven(double value);
 // The decimal number a text begins with, after leading blanks: an optional sign,
 // digits, an optional point and digits ("12.5x" -> 12.5, "abc" -> 0, "" -> 0).
 // Huge numbers come back as large doubles (or infinity); never undefined behaviour.

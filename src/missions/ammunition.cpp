@@ -11,14 +11,13 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
-constexpr int kErrorBuildAmmunition = 7;
-constexpr int kTorpedoTypes = 10;
 constexpr int kLizardRace = 10;  // its carriers turn the friendly code LMF into FML
 
 // Positions in the host cargo order blocks of a ship record.
@@ -28,8 +27,6 @@ constexpr size_t kOrderMolybdenum = 3;
 constexpr size_t kOrderSupplies = 5;
 constexpr size_t kOrderTarget = 6;
 
-const std::string kCrLf = "\r\n";
-
 struct UnitCost {
   long long Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0, Megacredits = 0;
 };
@@ -37,15 +34,6 @@ struct UnitCost {
 // n limited to what a stock pays for at cost a unit.
 long long AffordedBy(long long n, long long cost, long long stock) {
   return (cost > 0 && cost * n > stock) ? stock / cost : n;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-std::string TrimLeft(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : s.substr(first);
 }
 
 // Limits an order amount to a ceiling (none when the ceiling is below 0).
@@ -79,7 +67,8 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     } else {
       if (s.FighterBays <= 0) return;
       const int race = s.Owner >= 1 && s.Owner <= kPlayers ? run.World.PlayerRace[static_cast<size_t>(s.Owner)] : 0;
-      if (race == kLizardRace && TrimRight(FieldText(s.FriendlyCode)) == "LMF") SetFieldText(s.FriendlyCode, "FML");
+      if (race == kLizardRace && WithoutTrailingBlanks(FieldText(s.FriendlyCode)) == "LMF")
+        SetFieldText(s.FriendlyCode, "FML");
     }
     // 5. The planet pays only when it is the player's, an ally's, or shares the code.
     PlanetRecord planet;
@@ -93,17 +82,16 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     } else {
       gather = 0;
     }
-    // 6. How many: the cargo room a unit's goods take, then every stock that pays.
+    // 6. How many: the cargo room a unit's goods take, then every stock that pays (a
+    //    planet pays from its mined minerals, never from those still in the ground).
     const long long perUnit = cost.Tritanium + cost.Molybdenum + cost.Supplies + cost.Duranium;
     if (perUnit == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
     long long n = 0;
     if (gather >= 1) {
-      const long long used =
-          static_cast<long long>(s.Colonists) + s.Ammunition + s.Supplies + s.Tritanium + s.Duranium + s.Molybdenum;
-      n = CheckedDiv(hull.Cargo - used, perUnit);
-      n = AffordedBy(n, cost.Tritanium, planet.GroundTritanium);
-      n = AffordedBy(n, cost.Duranium, planet.GroundDuranium);
-      n = AffordedBy(n, cost.Molybdenum, planet.GroundMolybdenum);
+      n = CheckedDiv(FreeCargo(s, hull), perUnit);
+      n = AffordedBy(n, cost.Tritanium, planet.MinedTritanium);
+      n = AffordedBy(n, cost.Duranium, planet.MinedDuranium);
+      n = AffordedBy(n, cost.Molybdenum, planet.MinedMolybdenum);
       n = AffordedBy(n, cost.Supplies, planet.Supplies);
       n = AffordedBy(n, cost.Megacredits, planet.Megacredits);
     } else {
@@ -121,9 +109,9 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     // 7. Build and pay.
     s.Ammunition = CheckedWord(s.Ammunition + n);
     if (gather >= 1) {
-      planet.GroundTritanium = CheckedLong(planet.GroundTritanium - n * cost.Tritanium);
-      planet.GroundDuranium = CheckedLong(planet.GroundDuranium - n * cost.Duranium);
-      planet.GroundMolybdenum = CheckedLong(planet.GroundMolybdenum - n * cost.Molybdenum);
+      planet.MinedTritanium = CheckedLong(planet.MinedTritanium - n * cost.Tritanium);
+      planet.MinedDuranium = CheckedLong(planet.MinedDuranium - n * cost.Duranium);
+      planet.MinedMolybdenum = CheckedLong(planet.MinedMolybdenum - n * cost.Molybdenum);
       planet.Supplies = CheckedLong(planet.Supplies - n * cost.Supplies);
       planet.Megacredits = CheckedLong(planet.Megacredits - n * cost.Megacredits);
     } else {
@@ -150,7 +138,7 @@ void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr,
     std::string report =
         PlayerText(run, 362) + kCrLf + kCrLf + PlayerText(run, 115) + FieldText(s.Name) + kCrLf + kCrLf;
     if (type >= 1)
-      report += PlayerText(run, 740) + PlainText(n) + kCrLf + TrimLeft(PlayerText(run, 741));
+      report += PlayerText(run, 740) + PlainText(n) + kCrLf + WithoutLeadingBlanks(PlayerText(run, 741));
     else
       report += PlayerText(run, 363) + SignedText(n) + kCrLf + PlayerText(run, 364);
     // 10. The ship, the planet that paid, then the report.

@@ -1,7 +1,6 @@
 #include "missions/beaming.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/alliances.h"
 #include "core/messages.h"
@@ -9,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -16,24 +16,13 @@ namespace ox {
 namespace {
 
 // Error kinds of the error log.
-constexpr int kErrorBeamCargo = 6;
-constexpr int kErrorShipTransfer = 23;
-constexpr int kErrorBaseTransfer = 24;
 
 constexpr long long kShipMegacreditLimit = 10000;
 constexpr int kRaceAdjective = 3;
-constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
 
 // The cargo moved by a transfer, after the kind is brought to 1..4.
 enum TransferCargoType : int { kCargoTorpedoes = 1, kCargoFighters = 2, kCargoMegacredits = 3, kCargoCrew = 4 };
-
-const std::string kCr = "\r";
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // "Take a from a stock": nothing asked (0) or more than there is means the whole stock.
 long long TakeFrom(long long a, long long stock) { return (a == 0 || a > stock) ? stock : a; }
@@ -70,36 +59,32 @@ bool BeamOneUnit(int32_t& planetStock, int16_t& shipStock, long long& count, lon
 
 }  // namespace
 
-int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
-  const long long used = static_cast<long long>(ship.Ammunition) + ship.Colonists + ship.Supplies + ship.Molybdenum +
-                         ship.Duranium + ship.Tritanium;
-  return static_cast<int>(hull.Cargo - used);
-}
-
 BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
                              int fuelTank, int t, int i) {
   BeamedGoods g;
+  // Fuel and minerals come out of the planet's mined stock; what is still in the ground
+  // is not to be had.
   // 1. Fuel, up to what the tank still takes; a tank already over-full takes nothing.
-  if (planet.GroundNeutronium > 0 && t > 0) {
+  if (planet.MinedNeutronium > 0 && t > 0) {
     g.Fuel = std::min<long long>(t, static_cast<long long>(fuelTank) - ship.Neutronium);
-    g.Fuel = std::max<long long>(0, std::min<long long>(g.Fuel, planet.GroundNeutronium));
+    g.Fuel = std::max<long long>(0, std::min<long long>(g.Fuel, planet.MinedNeutronium));
     ship.Neutronium = CheckedWord(ship.Neutronium + g.Fuel);
-    planet.GroundNeutronium = CheckedLong(planet.GroundNeutronium - g.Fuel);
+    planet.MinedNeutronium = CheckedLong(planet.MinedNeutronium - g.Fuel);
   }
   // 2. Molybdenum, duranium, tritanium and supplies one unit at a time in turns; the
   // loop ends as soon as the hold is full.
   bool openMo = true, openDu = true, openTr = true, openSu = true, moved = false;
   while (freeCargo > 0 && (openMo || openDu || openTr || openSu)) {
     if (openMo) {
-      openMo = BeamOneUnit(planet.GroundMolybdenum, ship.Molybdenum, g.Molybdenum, i, freeCargo, moved);
+      openMo = BeamOneUnit(planet.MinedMolybdenum, ship.Molybdenum, g.Molybdenum, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openDu) {
-      openDu = BeamOneUnit(planet.GroundDuranium, ship.Duranium, g.Duranium, i, freeCargo, moved);
+      openDu = BeamOneUnit(planet.MinedDuranium, ship.Duranium, g.Duranium, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openTr) {
-      openTr = BeamOneUnit(planet.GroundTritanium, ship.Tritanium, g.Tritanium, i, freeCargo, moved);
+      openTr = BeamOneUnit(planet.MinedTritanium, ship.Tritanium, g.Tritanium, i, freeCargo, moved);
       if (moved && freeCargo == 0) break;
     }
     if (openSu) openSu = BeamOneUnit(planet.Supplies, ship.Supplies, g.Supplies, i, freeCargo, moved);
@@ -116,7 +101,7 @@ BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& plan
   if (planet.Owner != 0 && planet.Owner != ship.Owner) {
     report.PlanetOwner = planet.Owner;
     report.ToPlanetOwner = PlayerText(run, 128) + PlayerText(run, 129) + PlanetName(run, planetNumber) + kCr +
-                           PlayerText(run, 130) + Upper(RaceName(run, ship.Owner, kRaceAdjective)) +
+                           PlayerText(run, 130) + UpperText(RaceName(run, ship.Owner, kRaceAdjective)) +
                            PlayerText(run, 131) + kCr + GoodsLines(run, g, 132) + PlayerText(run, 133);
   }
   return report;

@@ -30,10 +30,6 @@ enum TransferKind : int {
   kTransferFightersToBase = 26,
 };
 
-// Cargo space of a ship left free: the hull's cargo minus ammunition, clans, supplies,
-// molybdenum, duranium and tritanium (neutronium takes no cargo space).
-int FreeCargo(const ShipRecord& ship, const HullSpec& hull);
-
 // The reports of a beam-up: to the ship's owner, and to the planet's owner when the
 // planet belongs to someone else. Empty texts are not sent.
 struct BeamUpReport {

@@ -4,7 +4,9 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/keys.h"
 
 namespace ox {
@@ -20,22 +22,22 @@ constexpr int kEnterKey = 13;
 std::string PromptName(std::string name) {
   for (char& c : name)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::string s = name.substr(first, name.find_last_not_of(' ') - first + 1);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  const size_t last = s.find_last_not_of(' ');
-  s.erase(last == std::string::npos ? 0 : last + 1);
-  return s;
+  return UpperText(WithoutBlanksAround(name));
 }
 
 // The first character of a console text, or nothing when the text is empty.
 std::string AnswerKey(RunState& run, int textNumber) { return ConsoleText(run, textNumber).substr(0, 1); }
+
+std::string UpperLetter(std::string key) {
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+
+// A typed key answers as the answer key when both are the same letter in either case.
+bool Answers(const std::string& typed, const std::string& key) {
+  return !typed.empty() && UpperLetter(typed) == UpperLetter(key);
+}
 
 // One key as a character text. An extended key arrives as a zero byte and its scan
 // code: both belong to one key press, so the scan code is read here and not left
@@ -106,28 +108,30 @@ std::string ConfirmDescription(RunState& run, int kind, int player, int id, int 
 
 bool ConfirmAction(RunState& run, int kind, int player, int id, int value, int extra1, int extra2,
                    const std::string& name) {
-  // 1. Not in step-by-step mode: carry everything out.
+  // 1. Not in step-by-step mode: carry everything out. A run that is stopping asks no more.
   if (!run.StepMode) return true;
+  if (StopSignal() != 0) return false;
   // 2, 3. The description line; an unknown kind is not asked about.
   const std::string line = ConfirmDescription(run, kind, player, id, value, extra1, extra2, name);
   if (line.empty()) return false;
   // 4. The action and the question.
   LogLine(run, line);
   const std::string question = ConsoleText(run, 300);
-  ConsolePrint(question);
-  // 5. One key, compared exactly (a blank key counts as nothing).
-  const std::string typed = TrimRight(AnswerTyped());
   const std::string allKey = AnswerKey(run, 408);
   const std::string yesKey = AnswerKey(run, 407);
+  // The screen shows which keys answer; HOST.LOG keeps the question as it is.
+  ConsolePrint(question + "[" + yesKey + "/N/" + allKey + ", Enter = " + yesKey + "] ");
+  // 5. One key; a letter answers in either case (a blank key counts as nothing).
+  const std::string typed = WithoutTrailingBlanks(AnswerTyped());
   // 6. All: this one and everything after it, without asking again.
-  if (!typed.empty() && typed == allKey) {
-    LogLine(run, question + "..." + typed, 0);
-    ConsolePrintLine("..." + typed);
+  if (Answers(typed, allKey)) {
+    LogLine(run, question + "..." + allKey, 0);
+    ConsolePrintLine("..." + allKey);
     run.StepMode = false;
     return true;
   }
   // 7. Yes, or Enter.
-  if ((!typed.empty() && typed == yesKey) || typed == std::string(1, static_cast<char>(kEnterKey))) {
+  if (Answers(typed, yesKey) || typed == std::string(1, static_cast<char>(kEnterKey))) {
     LogLine(run, question + "..." + yesKey, 0);
     ConsolePrintLine("..." + yesKey);
     return true;

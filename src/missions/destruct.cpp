@@ -11,17 +11,13 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
-const std::string kCrLf = "\r\n";
-constexpr int kHullSlots = 20;
-constexpr int kEngineTypes = 9;
-constexpr int kBeamTypes = 10;
-constexpr int kTorpedoTypes = 10;
 constexpr int kBaseFighterLimit = 60;
 constexpr int kTritaniumPerFighter = 3;  // what a fighter beyond the limit is broken into
 constexpr int kMolybdenumPerFighter = 2;
@@ -32,12 +28,6 @@ void EmptyShipSlot(RunState& run, int ship, ShipRecord& rec) {
   ClearShipRecord(rec);
   WriteShip(run, ship, rec);
   run.World.ShipTable[static_cast<size_t>(ship)] = ShipEntry{};
-}
-
-std::string UpperCase(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
 }
 
 // The storage entry of a 1-based component type; a type outside the table raises 9.
@@ -75,7 +65,7 @@ void DestroyShip(RunState& run, int ship) {
     // 6.
     QueueMessage(run, owner, "sc", ship, report);
   } catch (const Fault& f) {
-    ReportError(run, 1, f.Code, ship, owner, 0);
+    ReportError(run, kErrorAutodestruct, f.Code, ship, owner, 0);
   }
 }
 
@@ -135,7 +125,7 @@ void DecommissionShip(RunState& run, int ship) {
     base.ShipyardAction = 0;
     // 7. The reports.
     const std::string r1 =
-        PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperCase(FieldText(rec.Name)) + ConsoleText(run, 56);
+        PlayerText(run, 653) + SignedText(p) + kCrLf + kCrLf + UpperText(FieldText(rec.Name)) + ConsoleText(run, 56);
     const std::string r2 = r1 + ConsoleText(run, 57) + FieldText(hull.Name) + kCrLf + ConsoleText(run, 58);
     // 8.
     const int shipOwner = rec.Owner;
@@ -145,7 +135,7 @@ void DecommissionShip(RunState& run, int ship) {
     QueueMessage(run, baseOwner, "d0", p, r2);
     if (shipOwner != baseOwner) QueueMessage(run, shipOwner, "d0", p, r1);
   } catch (const Fault& f) {
-    ReportError(run, 9, f.Code, ship, p, 0);
+    ReportError(run, kErrorDecommission, f.Code, ship, p, 0);
   }
 }
 

@@ -22,7 +22,6 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorMission = 11;
 constexpr int kFirstPassText = 60;
 
 // Host missions the dispatcher knows.
@@ -30,53 +29,99 @@ constexpr int16_t kHostLayMines = 3;
 constexpr int16_t kHostSpecialMission = 9;  // also the host's web-mine laying for race 7
 constexpr int16_t kHostExploration = 1;     // what a super spy becomes under HOST.SRACE
 
-// The pass of each extended mission q = 0..26 (0: never).
-constexpr std::array<int, kExtendedMissionCount> kMissionPass = {
-    3, 3, 3, 4, 3, 3, 2, 2, 2, 6,  //  0..9
-    0, 1, 3, 3, 3, 3, 3, 3, 2, 3,  // 10..19
-    5, 1, 6, 1, 1, 2, 2,           // 20..26
-};
-
 bool On(int16_t value) { return value > 0; }
 
-int OwnerRace(const RunState& run, int owner) {
-  if (owner < 1 || owner > kPlayers) return 0;
-  return run.World.PlayerRace[owner];
-}
+// When a mission runs, beside its pass.
+enum class MissionGate {
+  Never,          // the number is kept free
+  Always,         // no switch of its own (a routine may still test one)
+  Switch,         // the configuration switch of the row is on (> 0)
+  RaceThree,      // the ship's owner plays race 3
+  HostHyperjump,  // the host allows hyperjumps
+};
+
+// What a mission does: the routine it calls.
+enum class MissionRoutine {
+  None,
+  BuildAmmunition,  // BuildAmmunition(Kind = what, Option = who pays, I the most)
+  BuildFighters,    // BuildAmmunition for fighters at the owner's fighter cost, from the planet
+  LayMines,         // LayMinefield(I torpedoes, T + Option: the race, or above 20 the field; Kind 1: web mines)
+  ScoopOrSweep,     // ScoopAndSweep(I, T, Kind = sweep)
+  Beam,             // BeamCargo(Kind, I, T)
+  Transfer,         // TransferCargo(Kind, I, T)
+  HandToHost,       // the host's own mission 9 (1 under HOST.SRACE)
+  Hyperjump,        // HyperjumpShip(I)
+  Maintain,         // MaintainShips(I, T)
+  Drill,            // DrillPlanet at the planet where the ship is, under the Drill switch
+  Autodestruct,     // DestroyShip
+  Decommission,     // DecommissionShip
+};
+
+// One row per extended mission q, in the order of q. I is the ship's intercept target,
+// T its tow target.
+struct MissionRow {
+  int Pass;  // 1..6; 0 for a mission never acted on
+  MissionGate Gate;
+  int16_t ConfigBlock::*Switch;  // the switch of MissionGate::Switch
+  MissionRoutine Routine;
+  int Kind;    // the routine's kind: what to build, web mines, sweep, the beam or transfer kind
+  int Option;  // ammunition: who pays; mine laying: added to T (kNamedFieldBase: T names the field)
+};
+
+using G = MissionGate;
+using R = MissionRoutine;
+using C = ConfigBlock;
+
+// clang-format off
+constexpr MissionRow kMissions[] = {
+    // {pass, gate, switch, routine, kind, option},  q
+    {3, G::Switch,        &C::BuildTorpedoes,    R::BuildAmmunition, kBuildTorpedoes,          kPayFromCargo  },  //  0
+    {3, G::Switch,        &C::LayMines,          R::LayMines,        0,                        0              },  //  1
+    {3, G::Switch,        &C::LayMines,          R::LayMines,        1,                        0              },  //  2
+    {4, G::Switch,        &C::ScoopMines,        R::ScoopOrSweep,    0,                        0              },  //  3
+    {3, G::Switch,        &C::BuildTorpedoes,    R::BuildAmmunition, kBuildTorpedoes,          kPayFromPlanet },  //  4
+    {3, G::Always,        nullptr,               R::Beam,            kBeamDownCredits,         0              },  //  5
+    {2, G::Switch,        &C::TransferTorpedoes, R::Transfer,        kTransferTorpedoes,       0              },  //  6
+    {2, G::Switch,        &C::TransferFighters,  R::Transfer,        kTransferFighters,        0              },  //  7
+    {2, G::Switch,        &C::TransferCredits,   R::Transfer,        kTransferCredits,         0              },  //  8
+    {6, G::RaceThree,     nullptr,               R::HandToHost,      0,                        0              },  //  9
+    {0, G::Never,         nullptr,               R::None,            0,                        0              },  // 10
+    {1, G::Always,        nullptr,               R::HandToHost,      0,                        0              },  // 11
+    {3, G::Always,        nullptr,               R::BuildFighters,   0,                        0              },  // 12
+    {3, G::Switch,        &C::BeamUpCredits,     R::Beam,            kBeamUpCredits,           0              },  // 13
+    {3, G::Switch,        &C::BeamUpClans,       R::Beam,            kBeamUpClans,             0              },  // 14
+    {3, G::Switch,        &C::BeamUpMultiple,    R::Beam,            kBeamUpMultiple,          0              },  // 15
+    {3, G::Switch,        &C::LayMinesIn,        R::LayMines,        0,                        kNamedFieldBase},  // 16
+    {3, G::Switch,        &C::LayMinesIn,        R::LayMines,        1,                        kNamedFieldBase},  // 17
+    {2, G::Switch,        &C::TransferCrew,      R::Transfer,        kTransferCrew,            0              },  // 18
+    {3, G::HostHyperjump, nullptr,               R::Hyperjump,       0,                        0              },  // 19
+    {5, G::Switch,        &C::SweepMines,        R::ScoopOrSweep,    1,                        0              },  // 20
+    {1, G::Switch,        &C::Maintain,          R::Maintain,        0,                        0              },  // 21
+    {6, G::Always,        nullptr,               R::Drill,           0,                        0              },  // 22
+    {1, G::Switch,        &C::Autodestruct,      R::Autodestruct,    0,                        0              },  // 23
+    {1, G::Switch,        &C::Decommiss,         R::Decommission,    0,                        0              },  // 24
+    {2, G::Switch,        &C::TransferTorpedoes, R::Transfer,        kTransferTorpedoesToBase, 0              },  // 25
+    {2, G::Switch,        &C::TransferFighters,  R::Transfer,        kTransferFightersToBase,  0              },  // 26
+};
+// clang-format on
+static_assert(std::size(kMissions) == kExtendedMissionCount, "one row for every q = 0..26");
+
+// The row of mission q, nullptr outside 0..26.
+const MissionRow* MissionOf(int q) { return q >= 0 && q < kExtendedMissionCount ? &kMissions[q] : nullptr; }
 
 }  // namespace
 
 bool MissionSwitchOn(const RunState& run, int q, int owner) {
-  const ConfigBlock& c = run.Config;
-  switch (q) {
-    case 0:
-    case 4: return On(c.BuildTorpedoes);
-    case 1:
-    case 2: return On(c.LayMines);
-    case 3: return On(c.ScoopMines);
-    case 5: return true;
-    case 6:
-    case 25: return On(c.TransferTorpedoes);
-    case 7:
-    case 26: return On(c.TransferFighters);
-    case 8: return On(c.TransferCredits);
-    case 9: return OwnerRace(run, owner) == 3;
-    case 11: return true;
-    case 12: return true;
-    case 13: return On(c.BeamUpCredits);
-    case 14: return On(c.BeamUpClans);
-    case 15: return On(c.BeamUpMultiple);
-    case 16:
-    case 17: return On(c.LayMinesIn);
-    case 18: return On(c.TransferCrew);
-    case 19: return HyperjumpMissionAllowed(run);
-    case 20: return On(c.SweepMines);
-    case 21: return On(c.Maintain);
-    case 22: return true;
-    case 23: return On(c.Autodestruct);
-    case 24: return On(c.Decommiss);
-    default: return false;
+  const MissionRow* row = MissionOf(q);
+  if (row == nullptr) return false;
+  switch (row->Gate) {
+    case G::Never: return false;
+    case G::Always: return true;
+    case G::Switch: return On(run.Config.*row->Switch);
+    case G::RaceThree: return RaceOf(run, owner) == 3;
+    case G::HostHyperjump: return HyperjumpMissionAllowed(run);
   }
+  return false;
 }
 
 namespace {
@@ -88,67 +133,48 @@ void HandOverToHost(RunState& run, int s) {
   run.World.ShipTable[s].Mission = run.CurrentShip.Mission;
 }
 
-// Carries out extended mission q for ship s, whose record is in run.CurrentShip.
-//
-// Each family adds the call of its routine on its own case lines below and touches
-// nothing else; a case that is not built yet is a comment. The switch of the mission
-// is already checked when a case is reached.
-void CarryOutMission(RunState& run, int s, int q) {
-  int16_t I = run.CurrentShip.InterceptTarget;
-  int16_t T = run.CurrentShip.TowTarget;
-  (void)I;
-  (void)T;
-  switch (q) {
-    case 0: BuildAmmunition(run, kBuildTorpedoes, s, kPayFromCargo, 0, 0, 0, 0, 0, I); break;
-    case 4: BuildAmmunition(run, kBuildTorpedoes, s, kPayFromPlanet, 0, 0, 0, 0, 0, I); break;
-    case 1: LayMinefield(run, s, I, T, 0, false); break;
-    case 2: LayMinefield(run, s, I, T, 1, false); break;
-    case 16: LayMinefield(run, s, I, T + 20, 0, false); break;  // T names the field
-    case 17: LayMinefield(run, s, I, T + 20, 1, false); break;
-    case 3: ScoopAndSweep(run, s, I, T, 0, false); break;
-    case 20: ScoopAndSweep(run, s, I, T, 1, false); break;
-    case 5: BeamCargo(run, kBeamDownCredits, s, I, T); break;
-    case 13: BeamCargo(run, kBeamUpCredits, s, I, T); break;
-    case 14: BeamCargo(run, kBeamUpClans, s, I, T); break;
-    case 15: BeamCargo(run, kBeamUpMultiple, s, I, T); break;
-    case 6:
-    case 7:
-    case 8:
-    case 25:
-    case 26: TransferCargo(run, q, s, I, T); break;
-    case 18: TransferCargo(run, kTransferCrew, s, I, T); break;
-    case 9:
-    case 11: HandOverToHost(run, s); break;
-    case 12: {
+// Carries out the mission of row m for ship s, whose record is in run.CurrentShip. The
+// switch of the mission is already checked.
+void CarryOutMission(RunState& run, int s, const MissionRow& m) {
+  const int16_t I = run.CurrentShip.InterceptTarget;
+  const int16_t T = run.CurrentShip.TowTarget;
+  switch (m.Routine) {
+    case R::None: break;
+    case R::BuildAmmunition: BuildAmmunition(run, m.Kind, s, m.Option, 0, 0, 0, 0, 0, I); break;
+    case R::BuildFighters: {
       FighterUnitCost cost;
       if (!FighterBuildCost(run, run.CurrentShip.Owner, cost)) break;
       BuildAmmunition(run, kBuildFighters, s, kPayFromPlanet, cost.Tritanium, cost.Duranium, cost.Molybdenum,
                       cost.Supplies, cost.Megacredits, I);
       break;
     }
-    case 19: HyperjumpShip(run, s, I); break;
-    case 21: MaintainShips(run, s, I, T); break;
-    case 22: {
-      I = static_cast<int16_t>(PlanetAtShip(run, s));
-      if (I == 0 || !On(run.Config.Drill)) break;
-      DrillPlanet(run, s, I);
+    case R::LayMines: LayMinefield(run, s, I, T + m.Option, m.Kind, false); break;
+    case R::ScoopOrSweep: ScoopAndSweep(run, s, I, T, m.Kind, false); break;
+    case R::Beam: BeamCargo(run, m.Kind, s, I, T); break;
+    case R::Transfer: TransferCargo(run, m.Kind, s, I, T); break;
+    case R::HandToHost: HandOverToHost(run, s); break;
+    case R::Hyperjump: HyperjumpShip(run, s, I); break;
+    case R::Maintain: MaintainShips(run, s, I, T); break;
+    case R::Drill: {
+      const int planet = PlanetAtShip(run, s);
+      if (planet == 0 || !On(run.Config.Drill)) break;
+      DrillPlanet(run, s, planet);
       break;
     }
-    case 23: DestroyShip(run, s); break;
-    case 24: DecommissionShip(run, s); break;
-    default: break;
+    case R::Autodestruct: DestroyShip(run, s); break;
+    case R::Decommission: DecommissionShip(run, s); break;
   }
 }
 
 }  // namespace
 
 int MissionPass(int q) {
-  if (q < 0 || q >= kExtendedMissionCount) return 0;
-  return kMissionPass[q];
+  const MissionRow* row = MissionOf(q);
+  return row == nullptr ? 0 : row->Pass;
 }
 
 bool FighterBuildCost(const RunState& run, int owner, FighterUnitCost& cost) {
-  const int race = OwnerRace(run, owner);
+  const int race = RaceOf(run, owner);
   const bool hostBuilds = (race == 9 && RobotsBuildFighters(run)) || (race == 10 && RebelsBuildFighters(run)) ||
                           (race == 11 && ColoniesBuildFighters(run));
   if (hostBuilds) {
@@ -175,7 +201,7 @@ void RunMissionPass(RunState& run, int pass) {
     // The host's own mine laying is done by the add-on's rules as missions 1 and 2.
     if (pass == 3 && On(run.Config.LayMines)) {
       const bool mines = entry.Mission == kHostLayMines;
-      const bool web = entry.Mission == kHostSpecialMission && OwnerRace(run, entry.Owner) == 7;
+      const bool web = entry.Mission == kHostSpecialMission && RaceOf(run, entry.Owner) == 7;
       if (mines || web) {
         try {
           ShipRecord ship;
@@ -193,10 +219,11 @@ void RunMissionPass(RunState& run, int pass) {
     }
     if (entry.Mission < start) continue;
     const int q = entry.Mission - start;
-    if (MissionPass(q) != pass) continue;
+    const MissionRow* mission = MissionOf(q);
+    if (mission == nullptr || mission->Pass != pass) continue;
     try {
       ReadShip(run, s, run.CurrentShip);
-      if (MissionSwitchOn(run, q, run.CurrentShip.Owner)) CarryOutMission(run, s, q);
+      if (MissionSwitchOn(run, q, run.CurrentShip.Owner)) CarryOutMission(run, s, *mission);
     } catch (const Fault& fault) {
       ReportError(run, kErrorMission, fault.Code, start + q, 0, 0);
     }

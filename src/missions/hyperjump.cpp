@@ -91,7 +91,7 @@ void HyperjumpShip(RunState& run, int ship, int distance) {
     entry.Y = rec.Y;
     entry.Mission = rec.Mission;
   } catch (const Fault& f) {
-    ReportError(run, 15, f.Code, ship, jump, 0);
+    ReportError(run, kErrorHyperjump, f.Code, ship, jump, 0);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/records.h"
 #include "core/run_state.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
@@ -15,13 +16,6 @@ namespace {
 constexpr int16_t kDrillFuel = 10;  // neutronium a drilling burns
 
 bool IsDrillHull(int16_t hull) { return hull == 5 || hull == 22; }
-
-// The friendly code without its trailing blanks.
-std::string TrimmedCode(const ShipRecord& s) {
-  std::string code = FieldText(s.FriendlyCode);
-  while (!code.empty() && code.back() == ' ') code.pop_back();
-  return code;
-}
 
 // What the drill yields of one mineral: the density in percent of what the room takes.
 int64_t Yield(int64_t room, int32_t ground, int16_t density) {
@@ -48,13 +42,12 @@ void DrillPlanet(RunState& run, int ship, int planet) {
   ReadPlanet(run, planet, world);
   HullSpec hull;
   ReadHullSpec(run, rec.HullType, hull);
-  const int64_t room = int64_t{hull.Cargo} - rec.Ammunition - rec.Colonists - rec.Supplies - rec.Molybdenum -
-                       rec.Duranium - rec.Tritanium;
+  const int64_t room = FreeCargo(rec, hull);
   if (room <= 0) return;
   // 4.
   rec.Neutronium = static_cast<int16_t>(rec.Neutronium - kDrillFuel);
   // 5.
-  const std::string code = TrimmedCode(rec);
+  const std::string code = WithoutTrailingBlanks(FieldText(rec.FriendlyCode));
   if (code == "ALT") {
     Move(Yield(room, world.GroundTritanium, world.DensityTritanium), world.GroundTritanium, rec.Tritanium);
   } else if (code == "ALD") {

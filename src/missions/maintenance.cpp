@@ -18,7 +18,6 @@ namespace {
 constexpr std::array<int16_t, 9> kRepairHulls{13, 25, 37, 48, 54, 60, 76, 83, 101};
 constexpr int kHeaderLines = 4;       // the line count of a report holding only its header
 constexpr int kFullReportLines = 14;  // a report of ten repairs is sent as it stands
-const std::string kCrLf = "\r\n";
 
 bool IsRepairHull(int16_t hull) {
   for (int16_t h : kRepairHulls)
@@ -123,7 +122,7 @@ void MaintainShips(RunState& run, int ship, int named, int selection) {
     // 9. The supplies spent.
     WriteShip(run, ship, rec);
   } catch (const Fault& f) {
-    ReportError(run, 17, f.Code, ship, 0, 0);
+    ReportError(run, kErrorMaintain, f.Code, ship, 0, 0);
   }
 }
 

@@ -10,34 +10,16 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
-constexpr int kErrorLayMines = 3;
-constexpr int kErrorLayMinefield = 20;
 constexpr int kTextAllSlotsFull = 50;
-constexpr int kNamedFieldBase = 20;  // a T above this names the minefield T - 20
-constexpr int kRobots = 9;           // lay four times the mines
-constexpr int kCrystals = 7;         // the only race that lays web mines
-constexpr const char* kLineEnd = "\r\n";
-
-std::string WithoutTrailingBlanks(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-int RaceOf(const RunState& run, int player) {
-  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
-}
+constexpr int kRobots = 9;    // lay four times the mines
+constexpr int kCrystals = 7;  // the only race that lays web mines
 
 // Who lays, where, and what it sends.
 struct Layer {
@@ -98,14 +80,14 @@ void LayInto(RunState& run, Layer& layer, int k, int32_t u, int owner, int web) 
   int32_t rest = u - laid;
 
   std::string report = layer.IsBase ? PlayerText(run, 195) : PlayerText(run, 135);
-  report += PlayerText(run, 136) + layer.Name + kLineEnd + PlayerText(run, 137);
+  report += PlayerText(run, 136) + layer.Name + kCrLf + PlayerText(run, 137);
   report += PlayerText(run, web > 0 ? 139 : 138) + PlayerText(run, 140);
-  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kLineEnd;
+  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kCrLf;
   report += SignedText(laid) + PlayerText(run, 142);
   report += PlayerText(run, 143) + SignedText(k) + PlayerText(run, 144);
   report += SignedText(field.Units) + PlayerText(run, 145);
   report += SignedText(radius) + PlayerText(run, 146);
-  if (owner != layer.Owner) report += PlayerText(run, 147) + Upper(RaceName(run, owner, 3)) + PlayerText(run, 148);
+  if (owner != layer.Owner) report += PlayerText(run, 147) + UpperText(RaceName(run, owner, 3)) + PlayerText(run, 148);
 
   // What was not laid goes back.
   if (layer.IsBase) {
@@ -199,7 +181,9 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       named = t - kNamedFieldBase;
       t = MineIdentity(who.FriendlyCode, who.Owner);
     }
-    // 3. Position and units. A count of 0 (or below: a player's word) means all.
+    // 3. Position and units. A count of 0 means all; a negative count (a player's word)
+    //    lays nothing.
+    if (n < 0) return;
     int32_t u = 0;
     if (!isBase) {
       const ShipEntry& entry = run.World.ShipTable[layer];
@@ -208,7 +192,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       if (who.Ship.TorpedoLaunchers < 1 || who.Ship.TorpedoType < 1 || who.Ship.TorpedoType > 10) return;
       who.TorpedoType = who.Ship.TorpedoType;
       n = MineDropCount(who.FriendlyCode, n);
-      if (n <= 0 || n > who.Ship.Ammunition) n = who.Ship.Ammunition;
+      if (n == 0 || n > who.Ship.Ammunition) n = who.Ship.Ammunition;
       who.Ship.Ammunition = CheckedWord(int64_t{who.Ship.Ammunition} - n);
       u = CheckedLong(int64_t{n} * who.TorpedoType * who.TorpedoType);
     } else {
@@ -219,7 +203,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       int64_t worth = 0;
       for (int type = 1; type <= 10; ++type) worth += int64_t{who.Base.Torpedoes[type - 1]} * type * type;
       const int64_t most = worth / 100;
-      if (n <= 0 || n > most) n = static_cast<int>(std::max<int64_t>(most, 0));
+      if (n == 0 || n > most) n = static_cast<int>(std::max<int64_t>(most, 0));
       u = CheckedLong(int64_t{n} * 100);
     }
     // 4. Nothing to lay.
@@ -247,6 +231,38 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
   } catch (const Fault& fault) {
     ReportError(run, kErrorLayMines, fault.Code, isBase ? 0 : layer, isBase ? layer : 0, who.Owner);
   }
+}
+
+void PayWithTorpedoes(BaseRecord& base, int32_t& amount) {
+  // 1. Nothing to pay. A negative amount is not a payment either: it would hand out
+  //    torpedoes, so it does nothing as well.
+  if (amount <= 0) return;
+  int change = 0;
+  int paidAt = 0;  // the type that completed the payment, 0 while unpaid
+  // 2. Cheapest type first; a type with no torpedoes (or a corrupt negative count) is skipped.
+  for (int i = 1; i <= kTorpedoTypes; ++i) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(i - 1)];
+    if (count <= 0) continue;
+    const int16_t v = CheckedWord(int64_t{count} * i * i);  // a 16-bit value: overflow faults
+    if (amount > v) {
+      amount -= v;
+      count = 0;
+      continue;
+    }
+    change = v - amount;
+    amount = 0;
+    count = static_cast<int16_t>(change / (i * i));
+    change %= i * i;
+    paidAt = i;
+    break;
+  }
+  // 3. The change comes back as cheaper torpedoes; type 1 takes the last remainder.
+  for (int j = paidAt; j >= 1 && change > 0; --j) {
+    int16_t& count = base.Torpedoes[static_cast<size_t>(j - 1)];
+    count = CheckedWord(int64_t{count} + change / (j * j));
+    change %= j * j;
+  }
+  // 4. Unpaid: every type is 0 and amount holds the rest.
 }
 
 }  // namespace ox

@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/confirm.h"
 #include "missions/mine_laying.h"
 #include "platform/fault.h"
@@ -18,31 +19,11 @@
 namespace ox {
 namespace {
 
-constexpr int kErrorScoopMines = 4;
-constexpr int kErrorSweepMines = 5;
-constexpr int kErrorScoopMinefield = 21;
-constexpr int kErrorSweepMinefield = 22;
 constexpr int kTextBaseFiresBeams = 46;  // console text
 constexpr int kRobots = 9;               // scoop a quarter of the units back
 constexpr int kColonies = 11;            // fighters sweep mines
 constexpr int kFighterReach = 100;       // light years
 constexpr int kMaxBaseBeams = 20;
-constexpr const char* kLineEnd = "\r\n";
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string WithoutTrailingBlanks(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
-}
-
-int RaceOf(const RunState& run, int player) {
-  return player >= 1 && player <= kPlayers ? run.World.PlayerRace[player] : 0;
-}
 
 int SquareRootFloor(double v) { return v > 0 ? static_cast<int>(std::floor(std::sqrt(v))) : 0; }
 
@@ -88,8 +69,7 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   const int shipType = a.Ship.TorpedoType;
   if (!a.IsBase) {
     const ShipRecord& s = a.Ship;
-    const int64_t free =
-        int64_t{a.Hull.Cargo} - s.Colonists - s.Supplies - s.Molybdenum - s.Duranium - s.Tritanium - s.Ammunition;
+    const int64_t free = FreeCargo(s, a.Hull);
     a.Wanted = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(a.Wanted, free)));
     wanted = int64_t{a.Wanted} * shipType * shipType;
   } else {
@@ -99,9 +79,9 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   int64_t amount = std::max<int64_t>(0, std::min({can, wanted, int64_t{field.Units}}));
 
   // 4. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
-  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
-  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kLineEnd;
+  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
+  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
+  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kCrLf;
   // 5. Outside the field.
   if (static_cast<float>(radius) < d) {
     report += PlayerText(run, 734) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
@@ -110,7 +90,7 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   }
   // 6. Inside; only the scoop mission of a ship with launchers (or a base) scoops.
   report += PlayerText(run, 736);
-  const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= 10);
+  const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= kTorpedoTypes);
   if (a.Sweep || !canScoop) return report;
   // 7. Scoop.
   SetUnits(field, int64_t{field.Units} - amount);
@@ -129,10 +109,8 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
       amount -= m * type * type;
     }
   }
-  // Text 740 ends in a blank of its own (the ammunition reports share it).
-  std::string count = SignedText(built);
-  if (!count.empty() && count[0] == ' ') count.erase(0, 1);
-  report += PlayerText(run, 740) + count + PlayerText(run, 741);
+  // The count keeps its leading blank (only the ammunition report removes it).
+  report += PlayerText(run, 740) + SignedText(built) + PlayerText(run, 741);
   // 8. Write.
   WriteMinefield(run, k, field);
   return report;
@@ -144,9 +122,9 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
   const bool web = field.Kind != 0;
   const int radius = MinefieldRadius(field.Units);
   // 1. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kLineEnd;
-  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kLineEnd;
-  report += PlayerText(run, 711) + Upper(RaceName(run, field.Owner, 3)) + kLineEnd + PlayerText(run, 712);
+  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
+  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
+  report += PlayerText(run, 711) + UpperText(RaceName(run, field.Owner, 3)) + kCrLf + PlayerText(run, 712);
   if (static_cast<float>(radius) < d) {
     report += PlayerText(run, 713) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
               PlayerText(run, 714);
@@ -154,7 +132,7 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
     report += PlayerText(run, 715);
   }
   report += PlayerText(run, 716) + SignedText(field.Units) + PlayerText(run, 717);
-  report += PlayerText(run, 718) + SignedText(k) + kLineEnd;
+  report += PlayerText(run, 718) + SignedText(k) + kCrLf;
   report += PlayerText(run, 719) + SignedText(radius) + PlayerText(run, 720);
   // 2.-4. Allied fields, fields of another race than the one asked for, and "NSW".
   if (IsAlly(run, a.Owner, field.Owner)) return report;

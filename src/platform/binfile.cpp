@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/fault.h"
@@ -32,17 +33,26 @@ int CodeOfErrno(int e) {
   RaiseFault(CodeOfErrno(e), what + " " + path + ": " + std::strerror(e));
 }
 
+// The same for a DOS path, named as ShownPath shows it (looking the path up must not
+// change the error it reports).
+[[noreturn]] void RaiseErrnoFor(const std::string& what, const std::string& dosPath) {
+  const int e = errno;
+  const std::string shown = ShownPath(dosPath);
+  errno = e;
+  RaiseErrno(what, shown);
+}
+
 BinaryFile OpenWith(const std::string& dosPath, int flags) {
   BinaryFile f;
   f.NativePath = ResolvePath(dosPath);
   f.Fd = ::open(f.NativePath.c_str(), flags | O_CLOEXEC, 0644);
-  if (f.Fd < 0) RaiseErrno("cannot open", f.NativePath);
+  if (f.Fd < 0) RaiseErrnoFor("cannot open", dosPath);
   struct stat st;
   if (::fstat(f.Fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(f.Fd);
     f.Fd = -1;
     errno = EISDIR;
-    RaiseErrno("cannot open", f.NativePath);
+    RaiseErrnoFor("cannot open", dosPath);
   }
   return f;
 }
@@ -161,10 +171,20 @@ std::vector<uint8_t> ReadWholeFile(const std::string& dosPath) {
 }
 
 void ReplaceWholeFile(const std::string& dosPath, const std::vector<uint8_t>& data) {
-  const std::string target = ResolvePath(dosPath);
+  // A link is kept: the file it points to is the one replaced.
+  std::string target = ResolvePath(dosPath);
+  if (char* real = ::realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  // Messages name the file as the caller knows it, never the temporary name.
+  const std::string shown = ShownPath(dosPath);
   const std::string temp = target + ".new";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseErrno("cannot create", temp);
+  if (fd < 0) RaiseErrno("cannot write", shown);
+  // The new file gets the permissions of the one it replaces.
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd, old.st_mode & 07777);
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -175,20 +195,33 @@ void ReplaceWholeFile(const std::string& dosPath, const std::vector<uint8_t>& da
       ::close(fd);
       ::unlink(temp.c_str());
       errno = e;
-      RaiseErrno("cannot write", temp);
+      RaiseErrno("cannot write", shown);
     }
     done += static_cast<size_t>(n);
   }
   if (::close(fd) != 0) {
+    const int e = errno;
     ::unlink(temp.c_str());
-    RaiseErrno("cannot write", temp);
+    errno = e;
+    RaiseErrno("cannot write", shown);
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int e = errno;
     ::unlink(temp.c_str());
     errno = e;
-    RaiseErrno("cannot replace", target);
+    RaiseErrno("cannot replace", shown);
   }
+}
+
+void CheckWritable(const std::string& dosPath) {
+  const std::string native = ResolvePath(dosPath);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    RaiseErrnoFor("cannot write", dosPath);
+  }
+  if (::access(native.c_str(), W_OK) != 0) RaiseErrnoFor("cannot write", dosPath);
 }
 
 bool FileExists(const std::string& dosPath) {
@@ -204,13 +237,13 @@ int64_t FileLengthOf(const std::string& dosPath) {
 
 void DeleteFile(const std::string& dosPath) {
   const std::string p = ResolvePath(dosPath);
-  if (::unlink(p.c_str()) != 0 && errno != ENOENT) RaiseErrno("cannot delete", p);
+  if (::unlink(p.c_str()) != 0 && errno != ENOENT) RaiseErrnoFor("cannot delete", dosPath);
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
   const std::string from = ResolvePath(fromDos);
   const std::string to = ResolvePath(toDos);
-  if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno("cannot rename", from);
+  if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrnoFor("cannot rename", fromDos);
 }
 
 void CopyFile(const std::string& fromDos, const std::string& toDos) { ReplaceWholeFile(toDos, ReadWholeFile(fromDos)); }

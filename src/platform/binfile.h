@@ -47,8 +47,15 @@ void WriteFileWord(const std::string& dosPath, int64_t offset, int16_t value);
 
 // The whole file; raises 53 when it does not exist.
 std::vector<uint8_t> ReadWholeFile(const std::string& dosPath);
-// Replaces the file whole: written under a temporary name, then renamed over it.
+// Replaces the file whole: written under a temporary name, then renamed over it, so
+// that the file is never seen half written. The new file keeps the old one's
+// permissions; a link keeps pointing at it. Faults name the file, not the temporary.
 void ReplaceWholeFile(const std::string& dosPath, const std::vector<uint8_t>& data);
+// Raises the fault an in-place write would meet (70 for a read-only file, 75 for a
+// folder) when the file exists and cannot be written; nothing for a missing file.
+// ReplaceWholeFile needs only the folder's permission: call this first to keep a
+// read-only file as it is.
+void CheckWritable(const std::string& dosPath);
 
 bool FileExists(const std::string& dosPath);       // a plain file (not a folder)
 int64_t FileLengthOf(const std::string& dosPath);  // -1 when missing

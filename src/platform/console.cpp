@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace ox {
 namespace {
@@ -30,7 +32,34 @@ constexpr char16_t kCp437High[128] = {
 // ANSI colour numbers of the 16 text-mode colours (DOS order: blue is 1, red is 4).
 constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void Write(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+// The console's stream: the one device state of the console.
+FILE* gStream = stdout;
+ConsoleSink* gSink = nullptr;  // the test's screen, when one is installed
+
+void Write(std::string_view s) {
+  if (gSink != nullptr) {
+    gSink->Text.append(s);
+    return;
+  }
+  std::fwrite(s.data(), 1, s.size(), gStream);
+}
+
+bool ForegroundTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetpgrp(fd) == ::getpgrp(); }
+
+// Line ends as the screen takes them: CR LF and a lone CR become one line feed.
+std::string ScreenLineEnds(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') {
+      out += s[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -55,15 +84,37 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
-bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool StdoutIsTerminal() { return ForegroundTerminal(STDOUT_FILENO); }
+bool StdinIsTerminal() { return ForegroundTerminal(STDIN_FILENO); }
+
+bool ConsoleEscapesWanted() {
+  // Escapes only for a terminal, never for a sink.
+  if (gSink != nullptr || !ForegroundTerminal(::fileno(gStream))) return false;
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour && *noColour) return false;
+  const char* term = std::getenv("TERM");
+  return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+void ConsoleUse(ConsoleStream stream) {
+  FILE* next = stream == ConsoleStream::Diagnostics ? stderr : stdout;
+  if (next == gStream) return;
+  std::fflush(gStream);
+  gStream = next;
+}
+
+ConsoleSink* ConsoleToSink(ConsoleSink* sink) {
+  ConsoleSink* before = gSink;
+  gSink = sink;
+  return before;
+}
 
 void ConsoleClear() {
-  if (StdoutIsTerminal()) Write("\x1b[2J\x1b[H");
+  if (ConsoleEscapesWanted()) Write("\x1b[2J\x1b[H");
 }
 
 void ConsoleColour(int foreground, int background) {
-  if (!StdoutIsTerminal()) return;
+  if (!ConsoleEscapesWanted()) return;
   const int fg = foreground & 15;
   const int bg = background & 7;
   const std::string esc = "\x1b[0;" + std::string(fg >= 8 ? "1;" : "") + std::to_string(30 + kAnsiOfDos[fg & 7]) + ";" +
@@ -71,14 +122,18 @@ void ConsoleColour(int foreground, int background) {
   Write(esc);
 }
 
-void ConsolePrint(std::string_view cp437) { Write(Cp437ToUtf8(cp437)); }
+void ConsolePrint(std::string_view cp437) { Write(ScreenLineEnds(Cp437ToUtf8(cp437))); }
 
 void ConsolePrintLine(std::string_view cp437) {
   ConsolePrint(cp437);
-  if (StdoutIsTerminal()) Write("\x1b[K");  // the line's background ends here
+  if (ConsoleEscapesWanted()) Write("\x1b[K");  // the line's background ends here
   Write("\n");
 }
 
-void ConsoleFlush() { std::fflush(stdout); }
+void ConsoleFlush() {
+  if (gSink != nullptr) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
 
 }  // namespace ox

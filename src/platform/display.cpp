@@ -1,27 +1,39 @@
 #include "platform/display.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
+#include "platform/display_sdl.h"
 #include "platform/fault.h"
 #include "platform/key_script.h"
 #include "platform/png_writer.h"
 
-#if OX_HAVE_SDL2
-#include <SDL.h>
-#endif
-
 namespace ox {
 namespace {
+
+// Set by the signal handler of AnswerEndSignalsWithEsc: signals are the process's, and a
+// handler can reach nothing but such a flag.
+volatile std::sig_atomic_t EndSignal = 0;
+
+void NoteEndSignal(int) { EndSignal = 1; }
 
 int64_t NowNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
+constexpr int64_t kEmptyPollNanos = int64_t{kEmptyPollMicroseconds} * 1000;
 constexpr int64_t kPresentEveryNanos = 16'000'000;  // about 60 frames a second
 constexpr int64_t kPumpEveryNanos = 1'000'000;      // window events read every millisecond
 constexpr int64_t kShortestSleepNanos = 1'000'000;
@@ -40,6 +52,9 @@ void PaceEmptyPoll(Display& d) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(d.NextPollAt - now));
   }
 }
+
+// The window can no longer deliver keys: closed, gone, or the program asked to end.
+bool WindowEnded(const Display& d) { return d.WindowClosed || !d.Window || DisplayLost(d) || EndSignal; }
 
 #if OX_HAVE_SDL2
 
@@ -121,26 +136,60 @@ void TypeKeyDown(Display& d, const SDL_KeyboardEvent& e) {
   }
 }
 
+void HandleWindowEvent(Display& d, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: d.WindowClosed = true; break;
+    case SDL_KEYDOWN: TypeKeyDown(d, e.key); break;
+    case SDL_TEXTINPUT:
+      if (d.SkipNextText)
+        d.SkipNextText = false;
+      else
+        TypeText(d, e.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.WindowClosed = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        PresentFrame(d);
+      }
+      break;
+    default: break;
+  }
+}
+
 void PumpWindowEvents(Display& d) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: d.WindowClosed = true; break;
-      case SDL_KEYDOWN: TypeKeyDown(d, e.key); break;
-      case SDL_TEXTINPUT:
-        if (d.SkipNextText)
-          d.SkipNextText = false;
-        else
-          TypeText(d, e.text.text);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          PresentFrame(d);
-        }
-        break;
-      default: break;
+  while (!DisplayLost(d) && d.Sdl->PollEvent(&e)) HandleWindowEvent(d, e);
+}
+
+// SDL's video drivers that open no window anyone can see: SDL falls back to them when
+// it finds no display (or is told to use them).
+bool ShowsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+// KMSDRM draws on the console but reads the keyboard through /dev/input: without a
+// readable event device no key would ever arrive.
+bool CanReadAKeyboard() {
+  DIR* dir = ::opendir("/dev/input");
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, "event", 5) != 0) continue;
+    const int fd = ::open((std::string("/dev/input/") + e->d_name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      found = true;
+      break;
     }
   }
+  ::closedir(dir);
+  return found;
+}
+
+std::string DisplayVariable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wayland || !*wayland)) return "DISPLAY is not set";
+  if (x && *x) return std::string("DISPLAY is ") + x;
+  return std::string("WAYLAND_DISPLAY is ") + wayland;
 }
 
 #endif  // OX_HAVE_SDL2
@@ -168,6 +217,20 @@ int NextScriptByte(Display& d) {
   return kKeyEsc;  // the script is used up
 }
 
+// The next byte typed into the window; once the window has ended, Esc; else kNoKey.
+int NextWindowByte(Display& d) {
+  if (!d.TypedBytes.empty()) {
+    const int byte = d.TypedBytes.front();
+    d.TypedBytes.pop_front();
+    if (byte == 0 && !d.TypedBytes.empty()) {
+      d.PendingScanCode = d.TypedBytes.front();
+      d.TypedBytes.pop_front();
+    }
+    return byte;
+  }
+  return WindowEnded(d) ? kKeyEsc : kNoKey;
+}
+
 }  // namespace
 
 Display HeadlessDisplay(Surface& s) {
@@ -176,59 +239,93 @@ Display HeadlessDisplay(Surface& s) {
   return d;
 }
 
-bool OpenWindow(Display& d, Surface& s, int scale, const std::string& title) {
+bool OpenWindow(Display& d, Surface& s, std::string& why, int scale, const std::string& title) {
   d.Screen = &s;
 #if OX_HAVE_SDL2
   if (d.Window) CloseDisplay(d);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+  if (!d.Sdl) d.Sdl = std::make_shared<SdlLibrary>();
+  SdlLibrary& sdl = *d.Sdl;
+  if (!LoadSdlLibrary(sdl, why)) return false;
+  // Signals are the program's to answer (AnswerEndSignalsWithEsc), not SDL's.
+  sdl.SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  // A 640x480 picture of 16 colours needs no graphics card: the software renderer on
+  // the window's own frame buffer starts fast and starts no threads, where OpenGL
+  // (even for the software renderer's frame buffer) starts one per core. The
+  // variables SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose others.
+  sdl.SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  sdl.SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  sdl.SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = "no display to open a window on (" + DisplayVariable() + "; " + sdl.GetError() + ")";
+    return false;
+  }
+  const char* chosen = sdl.GetCurrentVideoDriver();
+  const std::string driver = chosen ? chosen : "";
+  if (ShowsNothing(driver) || (driver == "KMSDRM" && !CanReadAKeyboard())) {
+    why = "no display to open a window on (" + DisplayVariable() + "; SDL's video driver \"" + driver + "\" " +
+          (driver == "KMSDRM" ? "finds no keyboard to read)" : "shows nothing)");
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   if (scale <= 0) {
     SDL_Rect usable{0, 0, kSurfaceWidth, kSurfaceHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kSurfaceWidth, kSurfaceHeight};
+    if (sdl.GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kSurfaceWidth, kSurfaceHeight};
     scale = std::max(1, std::min(usable.w / kSurfaceWidth, (usable.h - 32) / kSurfaceHeight));
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  d.Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceWidth * scale,
+  d.Window = sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceWidth * scale,
                               kSurfaceHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (d.Window) d.Renderer = SDL_CreateRenderer(d.Window, -1, 0);
+  if (d.Window) d.Renderer = sdl.CreateRenderer(d.Window, -1, 0);
   if (d.Renderer) {
-    SDL_RenderSetLogicalSize(d.Renderer, kSurfaceWidth, kSurfaceHeight);
-    SDL_RenderSetIntegerScale(d.Renderer, SDL_TRUE);
-    d.Texture = SDL_CreateTexture(d.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth,
+    sdl.RenderSetLogicalSize(d.Renderer, kSurfaceWidth, kSurfaceHeight);
+    sdl.RenderSetIntegerScale(d.Renderer, SDL_TRUE);
+    d.Texture = sdl.CreateTexture(d.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth,
                                   kSurfaceHeight);
   }
   if (!d.Texture) {
-    std::cerr << "cannot open the window: " << SDL_GetError() << "\n";
+    why = std::string("the window cannot be opened (") + sdl.GetError() + ")";
     CloseDisplay(d);
     return false;
   }
+  // Smaller, the integer-scaled picture would be cropped.
+  sdl.SetWindowMinimumSize(d.Window, kSurfaceWidth, kSurfaceHeight);
+  WatchX11Connection(sdl, d.Window);
   d.Scale = scale;
   d.WindowClosed = false;
   d.TypedBytes.clear();
-  SDL_StartTextInput();
+  sdl.StartTextInput();
   if (d.Keys != KeySource::Script) d.Keys = KeySource::Window;
   PresentFrame(d);
   return true;
 #else
   (void)scale;
   (void)title;
-  std::cerr << "cannot open the window: this build has no SDL2\n";
+  why = "this build has no SDL2";
+  return false;
+#endif
+}
+
+bool DisplayLost(const Display& d) {
+#if OX_HAVE_SDL2
+  return d.Sdl && d.Sdl->ConnectionLost;
+#else
+  (void)d;
   return false;
 #endif
 }
 
 void CloseDisplay(Display& d) {
 #if OX_HAVE_SDL2
-  const bool wasOpen = d.Window != nullptr;
-  if (d.Texture) SDL_DestroyTexture(d.Texture);
-  if (d.Renderer) SDL_DestroyRenderer(d.Renderer);
-  if (d.Window) SDL_DestroyWindow(d.Window);
+  // A window whose X server has gone is not touched again: every call would fail.
+  if (d.Window && !DisplayLost(d)) {
+    SdlLibrary& sdl = *d.Sdl;
+    if (d.Texture) sdl.DestroyTexture(d.Texture);
+    if (d.Renderer) sdl.DestroyRenderer(d.Renderer);
+    sdl.DestroyWindow(d.Window);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
+  }
   d.Texture = nullptr;
   d.Renderer = nullptr;
   d.Window = nullptr;
-  if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 #endif
   d.TypedBytes.clear();
   if (d.Keys == KeySource::Window) d.Keys = KeySource::None;
@@ -254,7 +351,7 @@ int PollKey(Display& d) {
     return scan;
   }
 #if OX_HAVE_SDL2
-  if (d.Window) {
+  if (d.Window && !DisplayLost(d)) {
     const int64_t now = NowNanos();
     if (now - d.LastPumpAt >= kPumpEveryNanos) {
       PumpWindowEvents(d);
@@ -269,22 +366,13 @@ int PollKey(Display& d) {
   }
 #endif
   switch (d.Keys) {
-    case KeySource::Script: return NextScriptByte(d);
+    case KeySource::Script: return EndSignal ? kKeyEsc : NextScriptByte(d);
     case KeySource::None: return kKeyEsc;
     case KeySource::Window: break;
   }
-  if (!d.TypedBytes.empty()) {
-    const int byte = d.TypedBytes.front();
-    d.TypedBytes.pop_front();
-    if (byte == 0 && !d.TypedBytes.empty()) {
-      d.PendingScanCode = d.TypedBytes.front();
-      d.TypedBytes.pop_front();
-    }
-    return byte;
-  }
-  if (d.WindowClosed || !d.Window) return kKeyEsc;
-  PaceEmptyPoll(d);
-  return kNoKey;
+  const int byte = NextWindowByte(d);
+  if (byte == kNoKey) PaceEmptyPoll(d);
+  return byte;
 }
 
 int PollKeyStroke(Display& d) {
@@ -294,19 +382,60 @@ int PollKeyStroke(Display& d) {
   return kExtendedKey + std::max(scan, 0);
 }
 
+int WaitKeyStroke(Display& d, int limitPolls, int* waitedPolls) {
+  if (waitedPolls) *waitedPolls = 0;
+  if (d.Keys != KeySource::Window || d.PendingScanCode >= 0) return PollKeyStroke(d);
+#if OX_HAVE_SDL2
+  const int64_t start = NowNanos();
+  const int64_t until = limitPolls < 0 ? INT64_MAX : start + limitPolls * kEmptyPollNanos;
+  int key = kNoKey;
+  for (;;) {
+    key = NextWindowByte(d);
+    if (key != kNoKey) break;
+    if (SurfaceChanged(d)) PresentFrame(d);
+    const int64_t now = NowNanos();
+    if (now >= until) break;
+    // Whole milliseconds, rounded up, so that a wait never ends before its time.
+    const int64_t left = limitPolls < 0 ? kLongestWaitMilliseconds : (until - now + 999'999) / 1'000'000;
+    const int sleep = static_cast<int>(std::min<int64_t>(left, kLongestWaitMilliseconds));
+    SDL_Event e;
+    if (d.Sdl->WaitEventTimeout(&e, sleep) && !DisplayLost(d)) {
+      HandleWindowEvent(d, e);
+      PumpWindowEvents(d);  // the text event that follows a key's
+    }
+  }
+  if (waitedPolls) {
+    const int64_t polls = (NowNanos() - start) / kEmptyPollNanos;
+    *waitedPolls =
+        static_cast<int>(limitPolls < 0 ? std::min<int64_t>(polls, INT32_MAX) : std::min<int64_t>(polls, limitPolls));
+  }
+  if (key == 0) {
+    // An extended key: its scan code came with it.
+    const int scan = std::max(d.PendingScanCode, 0);
+    d.PendingScanCode = -1;
+    return kExtendedKey + scan;
+  }
+  return key;
+#else
+  (void)limitPolls;
+  return PollKeyStroke(d);
+#endif
+}
+
 void DiscardWaitingKeys(Display& d) {
 #if OX_HAVE_SDL2
-  if (d.Window) PumpWindowEvents(d);
+  if (d.Window && !DisplayLost(d)) PumpWindowEvents(d);
 #endif
   d.TypedBytes.clear();
 }
 
 void PresentFrame(Display& d) {
 #if OX_HAVE_SDL2
-  if (!d.Window || !d.Texture || !d.Screen) return;
+  if (!d.Window || !d.Texture || !d.Screen || DisplayLost(d)) return;
+  SdlLibrary& sdl = *d.Sdl;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(d.Texture, nullptr, &pixels, &pitch) == 0) {
+  if (sdl.LockTexture(d.Texture, nullptr, &pixels, &pitch) == 0) {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
       auto eight = [](uint8_t six) { return static_cast<uint32_t>((six * 255 + 31) / 63); };
@@ -318,12 +447,12 @@ void PresentFrame(Display& d) {
       const uint8_t* src = d.Screen->Pixels.data() + static_cast<size_t>(y) * kSurfaceWidth;
       for (int x = 0; x < kSurfaceWidth; ++x) row[x] = colours[src[x] & 15];
     }
-    SDL_UnlockTexture(d.Texture);
+    sdl.UnlockTexture(d.Texture);
   }
-  SDL_SetRenderDrawColor(d.Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.Renderer);
-  SDL_RenderCopy(d.Renderer, d.Texture, nullptr, nullptr);
-  SDL_RenderPresent(d.Renderer);
+  sdl.SetRenderDrawColor(d.Renderer, 0, 0, 0, 255);
+  sdl.RenderClear(d.Renderer);
+  sdl.RenderCopy(d.Renderer, d.Texture, nullptr, nullptr);
+  sdl.RenderPresent(d.Renderer);
   d.LastPresentAt = NowNanos();
   d.ShownPixels = d.Screen->Pixels;
   d.ShownPalette = d.Screen->Palette;
@@ -336,5 +465,15 @@ void WriteScreenshot(const Display& d, const std::string& path) {
   if (!d.Screen) RaiseFault(kFaultFileAccess, "no surface to write to " + path);
   WriteSurfacePng(*d.Screen, path);
 }
+
+void AnswerEndSignalsWithEsc() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = NoteEndSignal;
+  ::sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+
+bool EndSignalled() { return EndSignal != 0; }
 
 }  // namespace ox

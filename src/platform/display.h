@@ -2,7 +2,8 @@
 //
 // A Display is a plain struct the caller owns: the surface it shows, whether a real
 // window is open, and where keys come from. Keys come from one of three sources:
-//   - the window (SDL2): keys typed into it, translated to the PC BIOS convention;
+//   - the window (SDL2, loaded when the window opens): keys typed into it, translated
+//     to the PC BIOS convention;
 //   - a key script (tests, headless runs): one key per line, see key_script.h;
 //   - none: every key read answers Esc, so that a headless run without a script
 //     ends instead of waiting for ever.
@@ -14,17 +15,21 @@
 // poll; nothing of the script counts as "already waiting", so DiscardWaitingKeys never
 // eats script lines. When the script is used up, every further poll answers Esc.
 //
-// Pacing: polls of the window that find no key come at a steady 100 microseconds each
-// (so 5000 empty polls take about half a second): each moves the time of the next on by
-// 100 us and sleeps until then once that is a millisecond ahead, so a waiting program
-// wakes a thousand times a second and stays idle. Window events are read at most every
-// millisecond, and a changed surface is shown in the window at most every 16 ms while
-// polling.
-// Script and none polls never sleep.
+// Ending from outside: once the window is closed (the window manager's close), the
+// window or its X server goes away, or the program is asked to end (SIGTERM, SIGHUP,
+// SIGINT, after AnswerEndSignalsWithEsc), every key read answers Esc, whatever the
+// source; keys typed before still come first.
+//
+// Time: an empty poll of the window stands for kEmptyPollMicroseconds, the unit the
+// line editor counts its blink in. PollKey paces empty polls to that rate (sleeping a
+// millisecond at a time); WaitKeyStroke sleeps until a key comes or its time is up,
+// waking at most every kLongestWaitMilliseconds to look for the ways out above, so
+// that a waiting program costs next to nothing. Script and none polls never wait.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace ox {
+
+struct SdlLibrary;
 
 // Bytes of the BIOS key convention.
 constexpr int kKeyBackspace = 8;
@@ -53,13 +60,22 @@ constexpr int kScanDel = 83;
 // PollKeyStroke's form of an extended key: kExtendedKey + scan code.
 constexpr int kExtendedKey = 0x100;
 
+// The time an empty poll of the window stands for.
+constexpr int kEmptyPollMicroseconds = 100;
+// WaitKeyStroke without a time limit.
+constexpr int kWaitWithoutLimit = -1;
+// The longest sleep of a wait before it looks for a close request or a signal: the
+// half period of the line editor's cursor blink (2500 polls).
+constexpr int kLongestWaitMilliseconds = 250;
+
 enum class KeySource { None, Window, Script };
 
 struct Display {
   Surface* Screen = nullptr;
   KeySource Keys = KeySource::None;
 
-  // The window (all null when headless).
+  // The window (all null when headless) and the library that shows it.
+  std::shared_ptr<SdlLibrary> Sdl;
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
@@ -90,10 +106,17 @@ struct Display {
 Display HeadlessDisplay(Surface& s);
 
 // Opens the SDL window showing s, 640x480 times scale (scale 0: the largest integer
-// scale that fits the desktop, at least 1); keys come from the window. Returns false
-// (and leaves d headless) when there is no SDL2 in this build or the window cannot be
-// opened. The window can be resized; the picture keeps integer scaling.
-bool OpenWindow(Display& d, Surface& s, int scale = 0, const std::string& title = "OXCONFIG");
+// scale that fits the desktop, at least 1); keys come from the window. Returns false,
+// with the reason in why, and leaves d headless when the window cannot be opened or
+// would show nothing: no SDL2 in this build or on the system, no display to open it
+// on, or a video driver that draws nowhere (SDL's "offscreen", "dummy" and "evdev",
+// or "KMSDRM" without a keyboard to read). The window can be resized down to
+// 640x480; the picture keeps integer scaling.
+bool OpenWindow(Display& d, Surface& s, std::string& why, int scale = 0, const std::string& title = "OXCONFIG");
+
+// Whether the window went away under the program: its X server reported an error or
+// the connection to it was lost. The window is then left alone (not even closed).
+bool DisplayLost(const Display& d);
 
 // Closes the window if one is open (the program's "return to text mode"). The display
 // stays usable headless; a set key script stays in use.
@@ -110,6 +133,19 @@ int PollKey(Display& d);
 // One poll that returns a whole key: kNoKey, an ordinary byte (1 to 255), or
 // kExtendedKey + scan code for an extended key (both bytes taken at once).
 int PollKeyStroke(Display& d);
+// Waits for a whole key (the form of PollKeyStroke) for at most limitPolls empty
+// polls' time (kWaitWithoutLimit: until one comes); kNoKey when the time is up. When
+// waitedPolls is given it receives how many empty polls the wait stood for before it
+// returned (the time slept, in kEmptyPollMicroseconds, never more than limitPolls).
+// A script or no source answers at once, having waited no poll.
+int WaitKeyStroke(Display& d, int limitPolls, int* waitedPolls = nullptr);
+
+// From now on SIGTERM, SIGHUP and SIGINT no longer end the program at once: they are
+// noted, and every key read answers Esc (see above), so that the program ends the way
+// Esc ends it and never between the bytes of a file it writes.
+void AnswerEndSignalsWithEsc();
+// Whether one of those signals has arrived.
+bool EndSignalled();
 // Drops the keys typed into the window and not yet polled. Script lines are never
 // dropped, nor the scan code of an extended key whose zero byte was delivered.
 void DiscardWaitingKeys(Display& d);

@@ -1,10 +1,22 @@
 #include "platform/fault.h"
 
+#include <exception>
 #include <limits>
 
 namespace ox {
 
 void RaiseFault(int code, const std::string& what) { throw Fault(code, what); }
+
+std::string CauseOfFaultInHand(int code) {
+  const std::exception_ptr inHand = std::current_exception();
+  if (!inHand) return {};
+  try {
+    std::rethrow_exception(inHand);
+  } catch (const Fault& f) {
+    if (f.Code == code) return f.what();
+  } catch (...) {}
+  return {};
+}
 
 int16_t CheckedWord(long long value) {
   if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())

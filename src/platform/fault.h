@@ -25,6 +25,10 @@ struct Fault : std::runtime_error {
 
 [[noreturn]] void RaiseFault(int code, const std::string& what = {});
 
+// Called inside a fault boundary's handler: the cause that the fault being handled
+// carries (file, offset, reason), or empty when no fault with that code is in hand.
+std::string CauseOfFaultInHand(int code);
+
 // A value bound for a 16-bit field: raises the overflow fault when it does not fit.
 int16_t CheckedWord(long long value);
 // Checked 32-bit value (longs in the host records).

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace ox {
 namespace {
@@ -32,6 +33,8 @@ struct RawTerminal {
 int ReadByte() {
   unsigned char c;
   for (;;) {
+    // A stop asked for (before or while waiting): no key; the run stops at its next boundary.
+    if (StopSignal() != 0) return kNoKey;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n == 1) return c;
     if (n == 0) return kNoKey;
@@ -41,9 +44,11 @@ int ReadByte() {
 
 }  // namespace
 
+bool KeyWaitPossible() { return StdinIsTerminal(); }
+
 void WaitKeyOrSeconds(int seconds) {
   ConsoleFlush();
-  if (!StdinIsTerminal()) return;
+  if (!StdinIsTerminal() || StopSignal() != 0) return;
   RawTerminal raw;
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (::poll(&p, 1, seconds * 1000) > 0) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 namespace ox {
@@ -43,9 +44,9 @@ std::string MatchInFolder(const std::string& folder, const std::string& name) {
   return found;
 }
 
-}  // namespace
-
-std::string ResolvePath(const std::string& dosPath) {
+// The walk of ResolvePath; a component that matches nothing is given its upper-case name
+// (the name a new file gets) or, for ShownPath, kept as it was given.
+std::string WalkPath(const std::string& dosPath, bool upperCaseMissing) {
   std::string p = dosPath;
   for (char& c : p)
     if (c == '\\') c = '/';
@@ -74,7 +75,7 @@ std::string ResolvePath(const std::string& dosPath) {
         next = part;
       } else {
         std::string m = MatchInFolder(base, part);
-        next = m.empty() ? Upper(part) : m;
+        next = !m.empty() ? m : upperCaseMissing ? Upper(part) : part;
       }
     }
     out += next;
@@ -84,6 +85,12 @@ std::string ResolvePath(const std::string& dosPath) {
   return out;
 }
 
+}  // namespace
+
+std::string ResolvePath(const std::string& dosPath) { return WalkPath(dosPath, true); }
+
+std::string ShownPath(const std::string& dosPath) { return WalkPath(dosPath, false); }
+
 bool PathExists(const std::string& dosPath) {
   struct stat st;
   return ::stat(ResolvePath(dosPath).c_str(), &st) == 0;
@@ -92,6 +99,14 @@ bool PathExists(const std::string& dosPath) {
 bool IsFolder(const std::string& dosPath) {
   struct stat st;
   return ::stat(ResolvePath(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRootFolder(const std::string& dosPath) {
+  char* real = ::realpath(ResolvePath(dosPath).c_str(), nullptr);
+  if (!real) return false;
+  const bool root = std::string(real) == "/";
+  std::free(real);
+  return root;
 }
 
 std::string CurrentFolderText() {

@@ -11,8 +11,14 @@ namespace ox {
 // of its components, or the upper-case name where nothing matches.
 std::string ResolvePath(const std::string& dosPath);
 
+// The path as messages show it: the names of what exists as they are, the rest as it
+// was given (a folder that is missing keeps the spelling the user typed).
+std::string ShownPath(const std::string& dosPath);
+
 bool PathExists(const std::string& dosPath);
 bool IsFolder(const std::string& dosPath);
+// Whether the path leads to the root folder "/" (through links and ".." too).
+bool IsRootFolder(const std::string& dosPath);
 
 // The current folder as the system names it, ending in a slash.
 std::string CurrentFolderText();

@@ -75,6 +75,10 @@ void WriteTextLines(const std::string& dosPath, const std::vector<std::string>& 
   CloseBinary(f);
 }
 
+void ReplaceTextLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+  ReplaceWholeFile(dosPath, WithCrLf(lines));
+}
+
 void AppendTextLine(const std::string& dosPath, const std::string& line) {
   BinaryFile f = OpenBinary(dosPath);
   WriteAt(f, FileLength(f), WithCrLf({line}));

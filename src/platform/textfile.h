@@ -13,6 +13,8 @@ std::vector<std::string> ReadTextLines(const std::string& dosPath);
 std::vector<std::string> ReadFirstLines(const std::string& dosPath, size_t count);
 // Creates or empties the file and writes the lines, each ending CR LF.
 void WriteTextLines(const std::string& dosPath, const std::vector<std::string>& lines);
+// The same, but the file is replaced whole through a temporary file (ReplaceWholeFile).
+void ReplaceTextLines(const std::string& dosPath, const std::vector<std::string>& lines);
 // Appends one line ending CR LF, creating the file when it is missing.
 void AppendTextLine(const std::string& dosPath, const std::string& line);
 

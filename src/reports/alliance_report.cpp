@@ -14,7 +14,6 @@ namespace ox {
 namespace {
 
 constexpr int kShortName = 2;
-constexpr char kCr = '\r';
 
 bool TakesPart(const RunState& run, int player) { return run.World.PlayerActive[static_cast<size_t>(player)] > 0; }
 
@@ -45,7 +44,7 @@ void SendAllianceReport(RunState& run) {
       QueueMessage(run, player, "a0", player, body);
     }
   } catch (const Fault& fault) {
-    ReportError(run, kAllianceReportError, fault.Code, player, 0, 0);
+    ReportError(run, kErrorAllianceReport, fault.Code, player, 0, 0);
   }
 }
 

@@ -14,10 +14,8 @@
 namespace ox {
 namespace {
 
-constexpr int kHullTypes = 105;
 constexpr int kLinesPerMessage = 14;
 constexpr double kNinePriorityHost = 322026;  // hosts from this version know PB7 to PB9
-constexpr const char* kCrLf = "\r\n";
 
 std::string Dashes() { return std::string(39, '-'); }
 
@@ -93,7 +91,7 @@ void SendStarfleetSummary(RunState& run) {
       FinishReport(run, report, player, player);
     }
   } catch (const Fault& fault) {
-    ReportError(run, kStarfleetSummaryError, fault.Code, player, 0, 0);
+    ReportError(run, kErrorStarfleetSummary, fault.Code, player, 0, 0);
   }
 }
 
@@ -139,8 +137,9 @@ void SendBuildQueue(RunState& run) {
       ++position;
       // A slot outside 1..20 names no hull, like an empty slot: the order keeps its place.
       const int slot = record.BuildHullSlot;
-      const int hullType =
-          slot >= 1 && slot <= 20 ? hullSlots[static_cast<size_t>(owner)].HullType[static_cast<size_t>(slot - 1)] : 0;
+      const int hullType = slot >= 1 && slot <= kHullSlots
+                               ? hullSlots[static_cast<size_t>(owner)].HullType[static_cast<size_t>(slot - 1)]
+                               : 0;
       if (hullType < 1 || hullType > kHullTypes) return;
       HullSpec hull;
       ReadHullSpec(run, hullType, hull);
@@ -156,7 +155,7 @@ void SendBuildQueue(RunState& run) {
     base = 0;
     for (int p = 1; p <= kPlayers; ++p) FinishReport(run, reports[static_cast<size_t>(p)], p, turn);
   } catch (const Fault& fault) {
-    ReportError(run, kBuildQueueError, fault.Code, base, 0, 0);
+    ReportError(run, kErrorBuildQueue, fault.Code, base, 0, 0);
   }
 }
 

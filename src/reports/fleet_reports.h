@@ -9,8 +9,6 @@ namespace ox {
 struct RunState;
 
 // Error kinds of the two reports' fault boundaries (player / base worked on as a).
-constexpr int kStarfleetSummaryError = 25;
-constexpr int kBuildQueueError = 26;
 
 // The build priority of a planet friendly code: d for "PB" followed by a digit d in
 // 1..maxPriority, else 0.
@@ -19,14 +17,14 @@ int BuildPriority(const std::array<char, 3>& friendlyCode, int maxPriority);
 // Logs the progress line and queues each taking-part player's starfleet summary ("a0",
 // number = the player), at most 14 hull lines a message, each message with the heading.
 // A player without ships gets nothing. Its own fault boundary: a fault ends the report
-// and is logged as kStarfleetSummaryError with the player.
+// and is logged as kErrorStarfleetSummary with the player.
 void SendStarfleetSummary(RunState& run);
 
 // Logs the progress line; when no ship slot is free, queues to each taking-part player
 // the lines of his starbases with build orders, in the host's build order for this
 // turn ("a0", number = TurnNumber), at most 14 lines a message. The caller checks
 // TurnNumber > 0. Its own fault boundary: a fault ends the report and is logged as
-// kBuildQueueError with the base.
+// kErrorBuildQueue with the base.
 void SendBuildQueue(RunState& run);
 
 }  // namespace ox

@@ -14,10 +14,8 @@
 namespace ox {
 namespace {
 
-constexpr int kScoresError = 18;  // "[SCORES]"
 constexpr int kShortName = 2;
 constexpr int kNativeRaceThatCosts = 5;  // natives of this race count against the owner
-constexpr const char* kCrLf = "\r\n";
 
 // A running 32-bit sum of points.
 struct Points {
@@ -71,8 +69,6 @@ int HullBonus(const RunState& run, int hullType) {
   }
 }
 
-bool IsPlayer(int owner) { return owner >= 1 && owner <= kPlayers; }
-
 // The first fault of a scoring: only it is logged.
 struct FirstFault {
   bool Happened = false;
@@ -100,10 +96,10 @@ void ScoreItem(std::array<int32_t, kPlayers + 1>& totals, int owner, FirstFault&
 
 ComponentTables LoadComponentTables(RunState& run) {
   ComponentTables parts;
-  for (int n = 1; n <= 105; ++n) ReadHullSpec(run, n, parts.Hulls[static_cast<size_t>(n)]);
-  for (int n = 1; n <= 9; ++n) ReadEngineSpec(run, n, parts.Engines[static_cast<size_t>(n)]);
-  for (int n = 1; n <= 10; ++n) ReadBeamSpec(run, n, parts.Beams[static_cast<size_t>(n)]);
-  for (int n = 1; n <= 10; ++n) ReadTorpSpec(run, n, parts.Torpedoes[static_cast<size_t>(n)]);
+  for (int n = 1; n <= kHullTypes; ++n) ReadHullSpec(run, n, parts.Hulls[static_cast<size_t>(n)]);
+  for (int n = 1; n <= kEngineTypes; ++n) ReadEngineSpec(run, n, parts.Engines[static_cast<size_t>(n)]);
+  for (int n = 1; n <= kBeamTypes; ++n) ReadBeamSpec(run, n, parts.Beams[static_cast<size_t>(n)]);
+  for (int n = 1; n <= kTorpedoTypes; ++n) ReadTorpSpec(run, n, parts.Torpedoes[static_cast<size_t>(n)]);
   for (int p = 1; p <= kPlayers; ++p) ReadTrueHull(run, p, parts.TrueHulls[static_cast<size_t>(p)]);
   return parts;
 }
@@ -140,15 +136,15 @@ int32_t BaseScore(const BaseRecord& base, int owner, const ComponentTables& part
     if (base.Hulls[d] > 0 && hullType >= 1 && hullType <= 104)
       score.Add(Product(base.Hulls[d], EntryOf(parts.Hulls, hullType).TechLevel));
   }
-  for (int e = 1; e <= 9; ++e) {
+  for (int e = 1; e <= kEngineTypes; ++e) {
     const int16_t count = base.Engines[static_cast<size_t>(e - 1)];
     if (count > 0) score.Add(Product(count, EntryOf(parts.Engines, e).TechLevel));
   }
-  for (int b = 1; b <= 10; ++b) {
+  for (int b = 1; b <= kBeamTypes; ++b) {
     const int16_t count = base.Beams[static_cast<size_t>(b - 1)];
     if (count > 0) score.Add(Product(count, EntryOf(parts.Beams, b).TechLevel));
   }
-  for (int t = 1; t <= 10; ++t) {
+  for (int t = 1; t <= kTorpedoTypes; ++t) {
     const int16_t tech = EntryOf(parts.Torpedoes, t).TechLevel;
     score.Add(Product(base.Launchers[static_cast<size_t>(t - 1)], tech));
     score.Add(Product(tech, base.Torpedoes[static_cast<size_t>(t - 1)]) / 2);
@@ -240,7 +236,7 @@ void SendScores(RunState& run) {
     firstFault.Note(fault);
   }
   // 6. One error for whatever went wrong.
-  if (firstFault.Happened) ReportError(run, kScoresError, firstFault.Code, 0, 0, 0);
+  if (firstFault.Happened) ReportError(run, kErrorScores, firstFault.Code, 0, 0, 0);
 }
 
 }  // namespace ox

@@ -13,10 +13,10 @@ struct RunState;
 // The hull, engine, beam and torpedo tables and the players' hull slots, read once for a scoring.
 // Index 0 (and any type the file does not hold) is a zero record.
 struct ComponentTables {
-  std::array<HullSpec, 106> Hulls{};        // hull types 1..105
-  std::array<EngineSpec, 10> Engines{};     // engine types 1..9
-  std::array<BeamSpec, 11> Beams{};         // beam types 1..10
-  std::array<TorpSpec, 11> Torpedoes{};     // torpedo types 1..10
+  std::array<HullSpec, kHullTypes + 1> Hulls{};
+  std::array<EngineSpec, kEngineTypes + 1> Engines{};
+  std::array<BeamSpec, kBeamTypes + 1> Beams{};
+  std::array<TorpSpec, kTorpedoTypes + 1> Torpedoes{};
   std::array<TrueHullRow, 12> TrueHulls{};  // players 1..11
 };
 

@@ -9,11 +9,11 @@
 #include "core/alliances.h"
 #include "core/host_config.h"
 #include "core/log.h"
+#include "core/remote_control.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
 #include "platform/clock.h"
-#include "services/remote_ships.h"
 
 namespace ox {
 namespace {
@@ -29,7 +29,6 @@ constexpr int kTextSaving = 218;
 constexpr int kTextWriting = 219;  // + the player + text 220
 constexpr int kTextWritingEnd = 220;
 
-bool IsPlayer(int value) { return value >= 1 && value <= kPlayers; }
 bool IsActive(const RunState& run, int player) {
   return IsPlayer(player) && run.World.PlayerActive[static_cast<size_t>(player)] > 0;
 }

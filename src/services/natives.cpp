@@ -1,12 +1,14 @@
 #include "services/natives.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/host_config.h"
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/storage.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
 #include "platform/clock.h"
@@ -18,9 +20,6 @@ namespace {
 // "[AUTOTAX] Planet" a " Player" b " Happyness" c: the error kind that names a planet,
 // its owner and a happiness, which is what these services work on.
 // Error-log kinds of the three services: planet, owner and happiness.
-constexpr int kErrorNativeHelp = 28;
-constexpr int kErrorNativesJoin = 29;
-constexpr int kErrorHappyStarbase = 30;
 
 constexpr int kSecludedNatives = 5;    // natives of this race never take part
 constexpr int kHelpingHappiness = 90;  // natives this happy help and join
@@ -31,7 +30,6 @@ constexpr int kMostHappiness = 100;
 constexpr int kMostTech = 10;
 constexpr int kMostBaseDefense = 200;
 constexpr int kMostBaseFighters = 60;
-constexpr const char* kCr = "\r";
 
 // The gifts of the natives, by the number drawn; any other number gives nothing.
 enum NativeGiftKind : int {
@@ -230,7 +228,8 @@ void JoinNativesToColonists(RunState& run) {
       if (!OwnedByPlayer(planet) || planet.NativeClans <= kJoiningNatives || planet.NativeRace == kSecludedNatives ||
           h < t)
         continue;
-      long long j = RoundHalfEven(static_cast<double>(planet.NativeClans / 100) * NextUniform(run.Random));
+      const int32_t hundreds = planet.NativeClans / 100;  // whole division
+      long long j = RoundHalfEven(hundreds * NextUniform(run.Random));
       if (j > 0) {
         j = std::min<long long>({j, planet.Colonists, kMostJoining});
         planet.NativeClans = CheckedLong(planet.NativeClans - j);

@@ -9,15 +9,14 @@
 #include "core/records.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
-constexpr const char* kRemoteFile = "REMOTE2.HST";
-constexpr int kErrorRemoteControl = 19;  // "[REMOTE CONTROL] Ship" and the ship
-constexpr int kTextStepBanner = 90;      // + step: 91 back to the owners, 92 to the controllers
+constexpr int kTextStepBanner = 90;  // + step: 91 back to the owners, 92 to the controllers
 constexpr int kTextReportBanner = 401;
 constexpr int kTextReportHeader = 402;
 constexpr int kLinesPerReport = 14;
@@ -27,8 +26,6 @@ constexpr const char* kReportTag = "a0";
 constexpr size_t kMarkAt = 18;
 constexpr char kMarkStar = '*';
 
-bool IsPlayer(long value) { return value >= 1 && value <= kPlayers; }
-
 // The owner's code in the mark: 1..9, A for player 10, B for player 11.
 char OwnerCode(int player) {
   return player <= 9 ? static_cast<char>('0' + player) : static_cast<char>('A' + player - 10);
@@ -36,12 +33,7 @@ char OwnerCode(int player) {
 
 bool IsOwnerCode(char c) { return (c >= '1' && c <= '9') || c == 'A' || c == 'B'; }
 
-std::string UpperName(const ShipRecord& ship) {
-  std::string name = FieldText(ship.Name);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
+std::string UpperName(const ShipRecord& ship) { return UpperText(FieldText(ship.Name)); }
 
 // Step 1: a lent ship goes back to the player who granted it; when he has left the
 // game, the ship is emptied. A destroyed ship (owner 0) stays destroyed. The mark stays.
@@ -60,7 +52,6 @@ void GiveBack(RunState& run, int s, ShipRecord& ship, int grantedBy) {
 
 // Step 2: the ship goes to its controller while the grant holds.
 void HandOver(RunState& run, int s, ShipRecord& ship, int grantedBy) {
-  const std::string path = GamePath(run, kRemoteFile);
   // 1. An old mark comes off (the test is on the upper-cased name, the cut keeps the case).
   const std::string upper = UpperName(ship);
   if (upper[kMarkAt] == kMarkStar && IsOwnerCode(upper[kMarkAt + 1])) {
@@ -71,19 +62,19 @@ void HandOver(RunState& run, int s, ShipRecord& ship, int grantedBy) {
   const int owner = entry.Owner;
   if (owner == grantedBy && IsPlayer(grantedBy)) {
     // 2. The grant holds while the controller is the owner's ally and not the owner himself.
-    const int controller = ReadFileWord(path, ControlledByOffset(s));
+    const int controller = RemoteControlledBy(run, s);
     if (IsAlly(run, owner, controller) && controller != owner) {
       SetFieldText(ship.Name, UpperName(ship).substr(0, kMarkAt) + kMarkStar + OwnerCode(owner));
       ship.Owner = static_cast<int16_t>(controller);
       entry.Owner = ship.Owner;
       WriteShip(run, s, ship);
     } else {
-      WriteFileWord(path, ControlledByOffset(s), 0);
+      SetRemoteControlledBy(run, s, 0);
     }
   } else {
     // 3. The ship changed hands, or was never granted: the tables start afresh.
-    WriteFileWord(path, GrantedByOffset(s), static_cast<int16_t>(owner));
-    WriteFileWord(path, ControlledByOffset(s), 0);
+    SetRemoteGrantedBy(run, s, static_cast<int16_t>(owner));
+    SetRemoteControlledBy(run, s, 0);
   }
 }
 
@@ -96,57 +87,16 @@ std::string ReportLine(int s, const ShipRecord& ship, int grantedBy, int control
 
 }  // namespace
 
-RemoteTables ReadRemoteTables(RunState& run) {
-  RemoteTables tables;
-  const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(path)) return tables;
-  const std::vector<uint8_t> bytes = ReadFileBytes(path, 0, kRemoteTableBytes);
-  for (int s = 1; s <= kShipSlots; ++s) {
-    tables.GrantedBy[static_cast<size_t>(s)] = GetWord(bytes.data() + GrantedByOffset(s));
-    tables.ControlledBy[static_cast<size_t>(s)] = GetWord(bytes.data() + ControlledByOffset(s));
-  }
-  return tables;
-}
-
-int ControllerOf(const RemoteTables& tables, int ship) {
-  if (ship < 1 || ship > kShipSlots) return 0;
-  const int grantedBy = tables.GrantedBy[static_cast<size_t>(ship)];
-  const int controller = tables.ControlledBy[static_cast<size_t>(ship)];
-  // Words outside 1..11 come from a damaged file: no player controls the ship then.
-  return IsPlayer(grantedBy) && IsPlayer(controller) && grantedBy != controller ? controller : 0;
-}
-
-int RemoteController(RunState& run, int ship) {
-  if (ship < 1 || ship > kShipSlots) return 0;
-  const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(path)) return 0;
-  RemoteTables tables;
-  tables.GrantedBy[static_cast<size_t>(ship)] = ReadFileWord(path, GrantedByOffset(ship));
-  tables.ControlledBy[static_cast<size_t>(ship)] = ReadFileWord(path, ControlledByOffset(ship));
-  return ControllerOf(tables, ship);
-}
-
-int RemoteShipOwner(RunState& run, int ship) {
-  if (ship < 1 || ship > kShipSlots) return 0;
-  const int owner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
-  const std::string path = GamePath(run, kRemoteFile);
-  if (owner < 1 || !FileExists(path)) return owner;
-  const int grantedBy = ReadFileWord(path, GrantedByOffset(ship));
-  const int controller = ReadFileWord(path, ControlledByOffset(ship));
-  return IsPlayer(grantedBy) && grantedBy != owner && controller == owner ? grantedBy : owner;
-}
-
 void RemoteShips(RunState& run, int step) {
   if (step != 1 && step != 2) return;
   // 1.
   LogLine(run, ConsoleText(run, kTextStepBanner + step));
-  const std::string path = GamePath(run, kRemoteFile);
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
     try {
       // 2. The ship and the player who granted it.
       ShipRecord ship;
       ReadShip(run, s, ship);
-      const int grantedBy = ReadFileWord(path, GrantedByOffset(s));
+      const int grantedBy = RemoteGrantedBy(run, s);
       if (step == 1)
         GiveBack(run, s, ship, grantedBy);  // 3.
       else

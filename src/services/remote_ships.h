@@ -5,44 +5,11 @@
 // (phase 1) it goes back to its owner. Each player gets a list of the ships he has
 // granted or controls.
 //
-// REMOTE2.HST, 3996 bytes: two tables of 999 words, ship s at entry s:
-//   table A at 2(s-1):        the player who granted control (the ship's owner), 0 none
-//   table B at 1998 + 2(s-1): the player who controls the ship, 0 none
+// The tables live in REMOTE2.HST (core/remote_control.h).
 #pragma once
-#include <array>
-#include <cstdint>
-
-#include "core/run_state.h"
+#include "core/remote_control.h"
 
 namespace ox {
-
-constexpr int kRemoteTableBytes = 3996;
-constexpr int64_t GrantedByOffset(int ship) { return 2 * int64_t{ship - 1}; }
-constexpr int64_t ControlledByOffset(int ship) { return 1998 + 2 * int64_t{ship - 1}; }
-
-// Both tables as they stand in the file; index 0 unused.
-struct RemoteTables {
-  std::array<int16_t, kShipSlots + 1> GrantedBy{};
-  std::array<int16_t, kShipSlots + 1> ControlledBy{};
-};
-
-// The whole of REMOTE2.HST (all zero when it is missing; the file is not created).
-RemoteTables ReadRemoteTables(RunState& run);
-
-// The player who controls a ship under a grant in these tables: B of the ship when A
-// and B are players 1..11 and differ, else 0 (also for a ship outside 1..999).
-int ControllerOf(const RemoteTables& tables, int ship);
-
-// The same from the file: 0 when REMOTE2.HST does not exist.
-int RemoteController(RunState& run, int ship);
-
-// The player a ship belongs to, also while it is with its controller: when table A
-// holds a player 1..11 other than the ShipTable owner and table B holds that owner,
-// the ship is only lent, and this is the player who granted it; otherwise the
-// ShipTable owner. What a command that asks "is this his ship?" should test in phase
-// 1 before the ships go back (step 1), so a controller cannot grant or drop a ship he
-// only holds for a turn.
-int RemoteShipOwner(RunState& run, int ship);
 
 // Step 1 (phase 1, always): every lent ship goes back to the player who granted it,
 // or is emptied when that player has left the game. Step 2 (phase 3, under the

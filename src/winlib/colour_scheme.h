@@ -32,7 +32,7 @@ struct ColourScheme {
   int InactiveGradient = -1;    // 16: the same for an inactive one
 };
 
-// The icon file chosen with SetIconFile (windows.h): its bytes, loaded when chosen.
+// The icon file given with SetIcons (windows.h): its bytes.
 struct IconFile {
   bool Present = false;
   std::vector<uint8_t> Bytes;

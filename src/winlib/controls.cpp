@@ -6,7 +6,7 @@
 #include <string>
 
 #include "winlib/font.h"
-#include "winlib/rounding.h"
+#include "platform/rounding.h"
 
 namespace ox {
 namespace {
@@ -14,8 +14,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The label position of a push button (and of a sunken panel's centred label).
-int LabelLeft(int x, int w, std::string_view label) { return x + RoundHalfEven((w - TextWidth(label, false)) / 2.0); }
-int LabelTop(int y, int h) { return y + RoundHalfEven((h - 20) / 2.0); }
+int LabelLeft(int x, int w, std::string_view label) {
+  return x + static_cast<int>(RoundHalfEven((w - TextWidth(label, false)) / 2.0));
+}
+int LabelTop(int y, int h) { return y + static_cast<int>(RoundHalfEven((h - 20) / 2.0)); }
 
 // The label of a scroll bar: its number of steps, at least 1.
 int StepCount(std::string_view label) {
@@ -34,8 +36,8 @@ struct Thumb {
 };
 Thumb ThumbFor(int track, int steps, int position) {
   Thumb t;
-  t.Length = RoundHalfEven((track - 4) / static_cast<double>(steps));
-  t.Offset = RoundHalfEven((track - t.Length - 4) * (position - 1) / 99.0);
+  t.Length = static_cast<int>(RoundHalfEven((track - 4) / static_cast<double>(steps)));
+  t.Offset = static_cast<int>(RoundHalfEven((track - t.Length - 4) * (position - 1) / 99.0));
   t.Shown = t.Offset < track - 4;
   return t;
 }
@@ -132,7 +134,7 @@ void DrawProgressBar(Ui& ui, int x, int y, int w, int h, std::string_view label,
   percent = std::clamp(percent, 0, 100);
   if (percent > 0) {
     // 1. The done part, then the rest in the face colour.
-    const int f = RoundHalfEven((w - 4) * percent / 100.0);
+    const int f = static_cast<int>(RoundHalfEven((w - 4) * percent / 100.0));
     if (solid) {
       FillBox(s, x + 2, y + 2, x + f + 2, y + h - 3, k.SelectionBackground);
     } else {

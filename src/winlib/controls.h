@@ -1,6 +1,7 @@
 // Controls and panels. Each is one free function that paints at once with
 // the current colour scheme and returns; none keeps state or reads keys. DrawControl
-// and DrawPanel are the Part's kind-numbered interfaces over the named functions.
+// and DrawPanel choose one of the named functions by its kind number (ControlKind,
+// PanelKind).
 #pragma once
 #include <string_view>
 

@@ -65,8 +65,14 @@ void DrawCursor(LineEditor& e, bool shown) {
   DrawLine(*e.ui.Screen, e.X + 3 + v, e.Y + 3, e.X + 3 + v, e.Y + e.H - 3, colour);
 }
 
-void CountBlink(LineEditor& e) {
-  ++e.Blink;
+// How many polls the counter has still to count before the cursor changes.
+int PollsToNextBlink(const LineEditor& e) { return (e.Blink < kBlinkOn ? kBlinkOn : kBlinkOff) - e.Blink; }
+
+// Counts polls (never past the next change: waits end there); the cursor is drawn
+// when the counter reaches kBlinkOn and erased at kBlinkOff, where it starts again.
+void CountBlink(LineEditor& e, int polls) {
+  if (polls <= 0) return;
+  e.Blink += polls;
   if (e.Blink == kBlinkOn) {
     DrawCursor(e, true);
   } else if (e.Blink >= kBlinkOff) {
@@ -96,9 +102,13 @@ std::string EditLine(Ui& ui, Display& d, int x, int y, int w, int h, const std::
     Repaint(e);
     e.Cursor = e.Text.size();
   }
-  // 3. The key loop, one poll at a time.
+  // 3. The key loop. A wait for a key ends when the cursor is due to change at the
+  // latest, and counts the empty polls it stood for.
   for (;;) {
-    const int key = PollKeyStroke(d);
+    int waited = 0;
+    const int key = WaitKeyStroke(d, PollsToNextBlink(e), &waited);
+    CountBlink(e, waited);
+    if (key == kNoKey) continue;
     switch (key) {
       case kExtendedKey + kScanLeft:
         if (e.Cursor > 0) --e.Cursor;
@@ -132,7 +142,7 @@ std::string EditLine(Ui& ui, Display& d, int x, int y, int w, int h, const std::
       default: break;
     }
     // Any other poll counts the blink, then:
-    CountBlink(e);
+    CountBlink(e, 1);
     if (key == kKeyEsc) return initial;
     if (key == kKeyEnter) return e.Text;
     if (key == kKeyBackspace) {

@@ -6,7 +6,7 @@
 
 #include "winlib/controls.h"
 #include "winlib/font.h"
-#include "winlib/rounding.h"
+#include "platform/rounding.h"
 #include "winlib/windows.h"
 
 namespace ox {
@@ -60,11 +60,11 @@ int MessageBox(Ui& ui, Display& d, std::string_view title, std::string_view body
   const int w = size.Width;
   const int h = size.Height;
   // 3. Centred on the screen.
-  const int top = RoundHalfEven(240 - h / 2.0);
-  const int left = RoundHalfEven(320 - w / 2.0);
+  const int top = static_cast<int>(RoundHalfEven(240 - h / 2.0));
+  const int left = static_cast<int>(RoundHalfEven(320 - w / 2.0));
   DrawWindow(ui, closeTitle, left, top, w, h, kWindowFrameAndTitleBar, true, 0);
   // 4. The Ok button.
-  DrawPushButton(ui, RoundHalfEven(left + w / 2.0 - 43), top + h - 30, 85, 22, "&Ok", kButtonNormal);
+  DrawPushButton(ui, static_cast<int>(RoundHalfEven(left + w / 2.0 - 43)), top + h - 30, 85, 22, "&Ok", kButtonNormal);
   // 5. The icon.
   if (icon > 0 && ui.Icons.Present) DrawIcon(ui, icon, left + 20, top + 40, 32);
   // 6. The lines; "^" makes a line bold.
@@ -83,7 +83,7 @@ int MessageBox(Ui& ui, Display& d, std::string_view title, std::string_view body
   // 7. Only keys typed from now on close it.
   DiscardWaitingKeys(d);
   for (;;) {
-    const int key = PollKeyStroke(d);
+    const int key = WaitKeyStroke(d, kWaitWithoutLimit);
     if (key == kKeyEnter || key == kKeyEsc || key == 'O' || key == 'o') return 0;
   }
 }

@@ -1,11 +1,12 @@
 #include "winlib/windows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/binfile.h"
 #include "winlib/controls.h"
 #include "winlib/font.h"
-#include "winlib/rounding.h"
+#include "platform/rounding.h"
 
 namespace ox {
 namespace {
@@ -55,9 +56,10 @@ void DrawTitleBar(Ui& ui, std::string_view title, int x, int y, int w, bool acti
     const int m = w - 6;
     const double quarter = m / 4.0;
     int column = 0;
-    for (int t = RoundHalfEven(quarter); t <= m; t += 2, ++column) {
-      const int p = RoundHalfEven(RoundHalfEven(t - quarter) * 100.0 / (m - quarter));
-      const int d = std::max(1, RoundHalfEven((100 - p) / 20.0));
+    for (int t = static_cast<int>(RoundHalfEven(quarter)); t <= m; t += 2, ++column) {
+      const int p =
+          static_cast<int>(RoundHalfEven(static_cast<int>(RoundHalfEven(t - quarter)) * 100.0 / (m - quarter)));
+      const int d = std::max(1, static_cast<int>(RoundHalfEven((100 - p) / 20.0)));
       const int rowBase = column % 2 == 0 ? 3 : 2;
       for (int v = 1; v < 19; v += d) DrawPoint(s, x + t + 3, y + v + rowBase, g);
     }
@@ -94,12 +96,12 @@ void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int 
   }
 }
 
-void SetIconFile(Ui& ui, const std::string& path) {
-  ui.Icons = IconFile{};
-  if (path.empty() || !FileExists(path)) return;
-  ui.Icons.Bytes = ReadWholeFile(path);
+void SetIcons(Ui& ui, std::vector<uint8_t> iconFile) {
+  ui.Icons.Bytes = std::move(iconFile);
   ui.Icons.Present = true;
 }
+
+void ClearIcons(Ui& ui) { ui.Icons = IconFile{}; }
 
 int IconCount(const Ui& ui) {
   if (!ui.Icons.Present || ui.Icons.Bytes.size() < 2) return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "winlib/colour_scheme.h"
 
@@ -19,9 +20,10 @@ enum WindowPart : int {
 // a close button instead of that character. icon 0 means none.
 void DrawWindow(Ui& ui, std::string_view title, int x, int y, int w, int h, int part, bool active, int32_t icon);
 
-// The icon file becomes path (a DOS-style game path, see paths.h) when that file
-// exists, else there is none.
-void SetIconFile(Ui& ui, const std::string& path);
+// The icon file: its bytes as the caller read them (the library reads no files), or
+// none.
+void SetIcons(Ui& ui, std::vector<uint8_t> iconFile);
+void ClearIcons(Ui& ui);
 
 // The number of icons in the icon file (0 without one).
 int IconCount(const Ui& ui);

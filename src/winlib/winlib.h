@@ -1,4 +1,5 @@
-// The whole window library (Parts 7.1 to 7.3).
+// The whole window library: colour schemes, the stroke font, windows, controls, the
+// line editor and the message box.
 #pragma once
 #include "winlib/colour_scheme.h"
 #include "winlib/controls.h"

@@ -37,7 +37,7 @@ TEST(CorruptQueue, NegativeMessageCountNoLongerEndsPhaseOne) {
   WriteBytes(t.File("MESSPNT.TMP"), index);
   WriteBytes(t.File("MESS.TMP"), texts);
   const ProgramResult r = RunOrbitaxOn(t.Path);
-  EXPECT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(r.Status, kExitErrorsLogged) << r.Output;
   const std::vector<uint8_t> state = ReadBytes(t.File("ORBITAX.TMP"));
   ASSERT_EQ(state.size(), 2u);
   EXPECT_EQ(GetWord(state.data()), 1);

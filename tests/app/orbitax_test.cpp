@@ -59,6 +59,7 @@ TEST(PhaseCycle, StateFileCountsOnePhasePerRunAndStartsOver) {
 TEST(PhaseCycle, AStateBeyondThreeRunsNoServiceAndCountsOn) {
   TempFolder t;
   WriteGameFolder(t.Path, SmallGame());
+  WithEnglishPlayerTexts(t);
   WriteBytes(t.File("ORBITAX.TMP"), {5, 0});
   const auto before = ReadBytes(t.File("PDATA.HST"));
   const auto r = RunOrbitaxOn(t.Path);
@@ -74,6 +75,7 @@ TEST(PhaseCycle, AStateBeyondThreeRunsNoServiceAndCountsOn) {
 TEST(PhaseCycle, PhaseOneRestartsTheErrorLog) {
   TempFolder t;
   WriteGameFolder(t.Path, SmallGame());
+  WithEnglishPlayerTexts(t);
   WriteBytes(t.File("ORBIXERR.LOG"), {'o', 'l', 'd', '\r', '\n'});
   ASSERT_EQ(RunOrbitaxOn(t.Path).Status, 0);
   const auto lines = CrLfLines(ReadText(t.File("ORBIXERR.LOG")));
@@ -92,7 +94,7 @@ TEST(CommandLineRuns, HelpShowsTheSwitchesAndTouchesNothing) {
   for (const char* sw : {"/H", "/?", "/h"}) {
     const auto r = RunOrbitaxOn(t.Path, sw);
     EXPECT_EQ(r.Status, 0);
-    EXPECT_NE(r.Output.find(" ORBITAX [/H,/?] path"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find(" ORBITAX [/H,/?] [/STEP] path"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("/STEP    - Enable 'Step by step' mode"), std::string::npos);
   }
   EXPECT_EQ(Snapshot(t.Path), before);
@@ -305,18 +307,19 @@ void ExpectATurnChangesOnlyWhatItMeansTo(const TempFolder& t) {
   for (const auto& entry : after) {
     const std::string& name = entry.first;
     if (before.count(name)) continue;
-    EXPECT_TRUE(name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" || name == "XTERNCMD.EXT" ||
-                name == "LANG.PLN")
+    EXPECT_TRUE(name == "OLDORBIX.HST" || name == "REMOTE2.HST" || name == "ORBIXERR.LOG" || name == "XTERNCMD.EXT")
         << "new file " << name;
   }
   EXPECT_EQ(after.count("ORBITAX.TMP"), 0u);
   EXPECT_EQ(after.at("ORBITAX.HST"), EncodeConfig(ConfigWithoutMissions()));
   EXPECT_EQ(after.at("OLDORBIX.HST"), after.at("ORBITAX.HST"));
   EXPECT_EQ(after.at("REMOTE2.HST"), std::vector<uint8_t>(3996, 0));
-  EXPECT_EQ(CrLfLines(ReadText(t.File("ORBIXERR.LOG"))).size(), 5u) << ReadText(t.File("ORBIXERR.LOG"));
-  if (after.count("LANG.PLN")) {
-    EXPECT_TRUE(after.at("LANG.PLN").empty());  // left by the player-text lookups, as DOS would
-  }
+  // The header of the error log, and once a phase the note that the game has no LANG.PLN
+  // (none is created: the built-in English texts take its place).
+  const std::vector<std::string> errorLog = CrLfLines(ReadText(t.File("ORBIXERR.LOG")));
+  ASSERT_EQ(errorLog.size(), 8u) << ReadText(t.File("ORBIXERR.LOG"));
+  for (size_t k = 5; k < 8; ++k) EXPECT_EQ(errorLog[k].rfind("Note: no usable LANG.PLN", 0), 0u) << errorLog[k];
+  EXPECT_EQ(after.count("LANG.PLN"), 0u);
 }
 
 TEST(HostFiles, ATurnChangesOnlyWhatItMeansTo) {
@@ -435,9 +438,12 @@ TEST(BadInput, DamagedHostFilesGiveADefinedOutcome) {
       std::filesystem::remove(t.File(c.Name));
     else
       WriteBytes(t.File(c.Name), c.Bytes);
+    // Every phase runs and is recorded; it says so with 1 exactly when it logged errors.
     for (int phase = 1; phase <= 3; ++phase) {
       const auto r = RunOrbitaxOn(t.Path);
-      EXPECT_EQ(r.Status, 0) << c.Name << " phase " << phase << "\n" << r.Output;
+      const bool errors = r.Output.find("errors detected.") != std::string::npos;
+      EXPECT_EQ(r.Status, errors ? kExitErrorsLogged : kExitClean) << c.Name << " phase " << phase << "\n" << r.Output;
+      EXPECT_EQ(std::filesystem::exists(t.File("ORBITAX.TMP")), phase < 3) << c.Name << " phase " << phase;
     }
   }
 }
@@ -452,7 +458,7 @@ TEST(BadInput, AHostLogWithShortLinesIsRefusedNotCrashed) {
     const std::string h = head;
     WriteBytes(t.File("HOST.LOG"), std::vector<uint8_t>(h.begin(), h.end()));
     const auto r = RunOrbitaxOn(t.Path);
-    EXPECT_EQ(r.Status, 1) << r.Output;
+    EXPECT_EQ(r.Status, kExitRefused) << r.Output;
     EXPECT_NE(r.Output.find("Orbitax SE failed to run."), std::string::npos) << r.Output;
   }
 }
@@ -466,7 +472,7 @@ TEST(BadInput, AFaultWhileLoadingStopsThePhaseAndSaysWhy) {
   // A folder where the configuration file should be: it cannot be written.
   std::filesystem::create_directories(t.File("ORBITAX.HST"));
   const auto r = RunOrbitaxOn(t.Path);
-  EXPECT_EQ(r.Status, 2) << r.Output;
+  EXPECT_EQ(r.Status, kExitStopped) << r.Output;
   EXPECT_NE(r.Output.find("Error 75 in "), std::string::npos) << r.Output;
   EXPECT_FALSE(std::filesystem::exists(t.File("ORBITAX.TMP")));
   EXPECT_NE(ReadText(t.File("ORBIXERR.LOG")).find("Error 75 in "), std::string::npos);
@@ -482,7 +488,7 @@ TEST(BadInput, AStateFileThatCannotBeWrittenEndsTheRunWithItsErrorLine) {
   std::filesystem::create_directories(t.File("ORBITAX.TMP"));
   for (int run = 1; run <= 2; ++run) {
     const auto r = RunOrbitaxOn(t.Path);
-    EXPECT_EQ(r.Status, 2) << r.Output;
+    EXPECT_EQ(r.Status, kExitStopped) << r.Output;
     EXPECT_NE(r.Output.find("< FASE 1 >"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("Orbitax SE failed to run."), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("Error 75 in "), std::string::npos) << r.Output;

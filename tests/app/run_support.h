@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "support/temp_folder.h"
@@ -73,6 +74,12 @@ inline void WithoutExtendedMissions(const TempFolder& t) {
 }
 
 inline std::string Orbitax() { return std::string(OX_BINARY_DIR) + "/orbitax"; }
+
+// Puts the English LANG.PLN that the build makes into the game folder, as a game master
+// does: the run then uses it and has nothing to say about missing player texts.
+inline void WithEnglishPlayerTexts(const TempFolder& t) {
+  WriteBytes(t.File("LANG.PLN"), ReadBytes(std::string(OX_BINARY_DIR) + "/data/LANG.PLN"));
+}
 
 inline ProgramResult RunOrbitaxOn(const std::string& folder, const std::string& extra = {},
                                   const std::string& input = {}) {

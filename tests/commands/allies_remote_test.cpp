@@ -111,27 +111,45 @@ TEST(RemoteCommandTest, TablesOfRemoteTwo) {
 }
 
 // A ship lent to another race is still the lender's: in phase 1 the controller holds it
-// until the ships go back, and what he orders for it must change nothing, while the
-// lender may still end the control.
-TEST(RemoteCommandTest, TheControllerOfALentShipCanNeitherGrantNorDropIt) {
-  auto run = [](const std::vector<QueuedMessage>& messages) {
+// until the ships go back. He cannot grant it to anyone, but he may hand it back with
+// DROP, as the lender may end the control; nobody else may.
+TEST(RemoteCommandTest, TheControllerOfALentShipCannotGrantItButMayHandItBack) {
+  auto run = [](int holder, const std::vector<QueuedMessage>& messages) {
     TempFolder folder;
     CommandGame game;
     game.Config.RemoteShipControl = 1;
     game.Alliances[4] = Bits({2, 5});
     game.Alliances[2] = Bits({4});
-    game.Ships = {ShipOf(8, 4)};  // lent by 2 to 4 last turn
+    game.Ships = {ShipOf(8, holder)};  // granted by 2 to 4 last turn
     game.Messages = messages;
     WriteCommandGame(folder, game);
     fixture::WriteRemoteTables(folder, {{8, 2, 4}});
     EXPECT_EQ(RunPhaseOneOn(folder).Status, 0);
     return ReadBytes(folder.File("REMOTE2.HST"));
   };
-  const std::vector<uint8_t> untouched = run({});
-  EXPECT_EQ(run({Commands(4, {"REMOTE ALLOW 8 5", "REMOTE ALLOW 8 4", "REMOTE DROP 8"})}), untouched);
-  std::vector<uint8_t> dropped = run({Commands(2, {"REMOTE DROP 8"})});
-  EXPECT_NE(dropped, untouched);
-  EXPECT_EQ(GetWord(dropped.data() + 1998 + 2 * 7), 0);
+  struct Case {
+    const char* What;
+    int Holder;  // who has the ship in SHIP.HST during the commands
+    int Player;
+    std::vector<std::string> Lines;
+    bool Dropped;
+  };
+  const Case cases[] = {
+      {"the controller grants it on", 4, 4, {"REMOTE ALLOW 8 5", "REMOTE ALLOW 8 4"}, false},
+      {"the controller hands it back", 4, 4, {"REMOTE DROP 8"}, true},
+      {"the lender ends the control", 4, 2, {"REMOTE DROP 8"}, true},
+      {"a third race", 4, 5, {"REMOTE DROP 8", "REMOTE D 8"}, false},
+      {"the race granted it declines before it arrives", 2, 4, {"REMOTE D 8"}, true},
+  };
+  const std::vector<uint8_t> untouched = run(4, {});
+  ASSERT_EQ(GetWord(untouched.data() + 1998 + 2 * 7), 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::vector<uint8_t> after = run(c.Holder, {Commands(c.Player, c.Lines)});
+    std::vector<uint8_t> expected = untouched;
+    if (c.Dropped) PutWord(expected.data() + 1998 + 2 * 7, 0);  // only the controller's word goes
+    EXPECT_EQ(after, expected);
+  }
 }
 
 }  // namespace

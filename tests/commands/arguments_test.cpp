@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/arguments.h"
 #include "commands/command_scan.h"
 
 namespace ox {

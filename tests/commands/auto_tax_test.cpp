@@ -212,7 +212,7 @@ TEST(AutoTaxCommandTest, AnUnknownLevelIsAnsweredAndAFaultIsLogged) {
     hot.ColonistHappiness = 32767;
     EncodePlanet(hot, pdata.data() + PlanetRecordOffset(8));
     WriteBytes(g.Folder.File("PDATA.HST"), pdata);
-    ASSERT_EQ(RunPhaseOneOn(g.Folder).Status, 0);
+    ASSERT_EQ(RunPhaseOneOn(g.Folder).Status, kExitErrorsLogged);
     EXPECT_EQ(TaxesOf(g.Folder, 7), Taxes(11, 6));
     EXPECT_EQ(TaxesOf(g.Folder, 8), Taxes(1, 2));
     EXPECT_EQ(TaxesOf(g.Folder, 9), Taxes(11, 6));

@@ -9,6 +9,7 @@
 
 #include "app/run_support.h"
 #include "core/fixture.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
@@ -16,8 +17,6 @@
 #include "support/temp_folder.h"
 
 namespace ox::testing {
-
-constexpr const char* kCrLf = "\r\n";
 
 // Names in RACE.NM: mixed case, so that an upper-cased copy shows.
 inline std::string Padded(const std::string& s, size_t width) {

@@ -203,7 +203,7 @@ TEST(CommandScanTest, AFaultEndsOnlyItsCommand) {
   std::filesystem::remove(folder.File("RACE.NM"));
   std::filesystem::create_directory(folder.File("RACE.NM"));
   const ProgramResult result = RunPhaseOneOn(folder);
-  ASSERT_EQ(result.Status, 0);
+  ASSERT_EQ(result.Status, kExitErrorsLogged);
 
   std::vector<std::string> errors;
   for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG")))
@@ -228,7 +228,7 @@ TEST(CommandScanTest, ADamagedMessageIsLoggedInEveryStepAndTheOthersAreRead) {
   PutWord(index.data() + 2 + 8 + 6, -4);
   WriteBytes(folder.File("MESSPNT.TMP"), index);
   WriteBytes(folder.File("OXMESS.TMP"), {'x', '\r', '\n'});
-  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, kExitErrorsLogged);
 
   std::vector<std::string> errors;
   for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG")))
@@ -263,7 +263,7 @@ TEST(CommandScanTest, AnIndexEntryOutsideMessTmpIsAMessageFaultOnlyWhenItCannotB
     PutWord(index.data() + 2 + 8 + 6, c.Length);
     WriteBytes(folder.File("MESSPNT.TMP"), index);
     const std::vector<uint8_t> texts = ReadBytes(folder.File("MESS.TMP"));
-    ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+    ASSERT_EQ(RunPhaseOneOn(folder).Status, c.Fault ? kExitErrorsLogged : kExitClean);
 
     std::vector<std::string> errors;
     for (const std::string& line : FileLines(folder.File("ORBIXERR.LOG")))

@@ -363,16 +363,22 @@ TEST(BaseMineCommandTest, LayingByTheBaseOwner) {
       {"BASELAY 3 2", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},  // joins the own field there
       {"BASELAY 3", 3, 3, 5, {505, 505, 3, 1400, 0}, 0},
       {"BASELAY 3 99999", 3, 3, 5, {505, 505, 3, 1400, 0}, 0},
-      {"BASELAY 3 -4", 3, 3, 5, {505, 505, 3, 1400, 0}, 0},
+      {"BASELAY 3 -4", 3, 3, 0, none, 5},  // a negative count lays nothing
+      {"BASELAYIN 3 -4 5", 3, 3, 0, none, 5},
       {"BASELAY 3 2 4", 3, 3, 1, {505, 505, 4, 200, 0}, 3},  // race 4's mines: a new field
       {"BASELAY 3 2 25", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},
       {"BASELAYIN 3 2 5", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},
       {"BASELAYIN 3 2 1", 3, 3, 0, none, 5},  // an empty slot is no field to lay into
-      {"BASELAYIN 3 2", 3, 3, 0, none, 5},
-      {"BASELAYIN 3 2 501", 3, 3, 0, none, 5},
+      // Without a usable field number the mines go where BASELAY puts them.
+      {"BASELAYIN 3 2", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},
+      {"BASELAYIN 3 2 0", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},
+      {"BASELAYIN 3 2 501", 3, 3, 5, {505, 505, 3, 1100, 0}, 3},
+      {"BASELAYIN 3", 3, 3, 5, {505, 505, 3, 1400, 0}, 0},
       {"BASELAYWEB 3 1", 7, 7, 6, {505, 505, 7, 500, 1}, 4},
       {"BASELAYWEB 3 1", 3, 3, 5, {505, 505, 3, 1000, 0}, 4},  // race 3 lays normal mines
       {"BASELAYWEBIN 3 1 6", 7, 7, 6, {505, 505, 7, 500, 1}, 4},
+      {"BASELAYWEBIN 3 1", 7, 7, 6, {505, 505, 7, 500, 1}, 4},
+      {"BASELAYWEBIN 3 1 777", 7, 7, 6, {505, 505, 7, 500, 1}, 4},
       {"BASELAYIN 3 1 6", 7, 7, 0, none, 5},  // a web field takes no normal mines
       {"BASELAY 3 2", 3, 4, 0, none, 5},      // not his base
       {"BASELAY 3 2", 0, 3, 0, none, 5},      // no base
@@ -399,7 +405,7 @@ TEST(BaseMineCommandTest, LayingByTheBaseOwner) {
     }
     const std::vector<std::string> reports = TextsFor(folder, c.BaseOwner);
     EXPECT_EQ(reports.size(), c.Field > 0 ? 1u : 0u);
-    if (c.Field > 0) {
+    if (c.Field > 0 && !reports.empty()) {
       EXPECT_TRUE(reports[0].starts_with("(-m000" + std::to_string(c.Field) + ")")) << reports[0];
     }
   }

@@ -344,7 +344,7 @@ TEST(GivePlanetTest, AFaultLeavesPlanetAndBaseUnwrittenAndIsLogged) {
   PutTrueHull(folder, 2, oldRow);
   PutTrueHull(folder, 4, newRow);
   PutHullSpec(folder, 30, 41, 35, 33);
-  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, kExitErrorsLogged);
   EXPECT_EQ(Bytes(PlanetIn(folder, 7)), Bytes(planet));
   EXPECT_EQ(Bytes(BaseIn(folder, 7)), Bytes(base));
   EXPECT_TRUE(TextsFor(folder, 4).empty());

@@ -302,7 +302,8 @@ TEST(RefitCommand, BeamsOfTheSameTypeAreToppedUp) {
 }
 
 // Tubes: the launcher's cost (not the torpedo's) and the tube rate; with a rate of 0
-// there is no fee and no fee lines. The two old tubes go into storage.
+// there is no fee and no fee lines. The two old tubes go into storage, and so do the 31
+// type-3 torpedoes aboard, which the new tubes cannot fire: they join the 9 in storage.
 TEST(RefitCommand, TubesExchangedWithoutFee) {
   TempFolder folder;
   RefitGame g = NewRefitGame();
@@ -314,15 +315,67 @@ TEST(RefitCommand, TubesExchangedWithoutFee) {
   ShipRecord ship = g.Ship;
   ship.TorpedoType = 4;
   ship.TorpedoLaunchers = 4;
+  ship.Ammunition = 0;
   ship.Warp = 0;
   EXPECT_EQ(Bytes(fx::GetShip(folder, kShip)), Bytes(ship));
   BaseRecord base = g.Base;
   base.Launchers[3] = 0;
   base.Launchers[2] = 2;
+  base.Torpedoes[2] = 9 + 31;
   EXPECT_EQ(Bytes(fx::GetBase(folder, kPlanet)), Bytes(base));
   EXPECT_EQ(Bytes(fx::GetPlanet(folder, kPlanet)), Bytes(g.Planet));
   EXPECT_EQ(texts, std::vector<std::string>{ReportHead() + "We have changed:\r\n   2 " + Name20("Torp 3") +
-                                            "\rwith:\r\n   4 " + Name20("Torp 4") + "\r\r"});
+                                            "\rwith:\r\n   4 " + Name20("Torp 4") +
+                                            "\r\rTorpedoes moved to storage:\r\n   31 " + Name20("Torp 3") + "\r\r"});
+}
+
+// What happens to the torpedoes aboard when tubes are refitted: tubes of another type
+// send them into storage of their own type (never more than the storage's ceiling of
+// 32677, the rest lost), the fee lines following; tubes of the same type topped up keep
+// them aboard; a ship without torpedoes, or a carrier's fighters, report nothing.
+TEST(RefitCommand, TorpedoesAboardWhenTheTubesChange) {
+  struct Case {
+    const char* What;
+    const char* Arguments;
+    int OnBoardType, Launchers, Bays, Ammunition;
+    int16_t StoredBefore;  // of the ship's old type
+    int AmmunitionAfter;
+    int16_t StoredAfter;
+    std::string Report;  // between the parts lines and the fee lines
+  };
+  const std::string stored = "Torpedoes moved to storage:\r\n  ";
+  const Case cases[] = {
+      {"to type 4, with a fee", "T 17 4", 3, 2, 0, 31, 9, 0, 40, stored + " 31 " + Name20("Torp 3") + "\r\r"},
+      {"storage near its ceiling", "T 17 4", 3, 2, 0, 31, 32660, 0, 32677, stored + " 17 " + Name20("Torp 3") + "\r\r"},
+      {"the same type topped up", "T 17 3", 3, 2, 0, 31, 9, 31, 9, ""},
+      {"no torpedoes aboard", "T 17 4", 3, 2, 0, 0, 9, 0, 9, ""},
+      {"a carrier's fighters stay", "T 17 4", 3, 0, 5, 31, 9, 31, 9, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempFolder folder;
+    RefitGame g = NewRefitGame();
+    g.Ship.TorpedoType = static_cast<int16_t>(c.OnBoardType);
+    g.Ship.TorpedoLaunchers = static_cast<int16_t>(c.Launchers);
+    g.Ship.FighterBays = static_cast<int16_t>(c.Bays);
+    g.Ship.Ammunition = static_cast<int16_t>(c.Ammunition);
+    g.Base.Torpedoes[2] = c.StoredBefore;
+    g.Base.Launchers[2] = 4;
+    g.Base.Launchers[3] = 4;
+    WriteRefitGame(folder, g);
+
+    const auto texts = Refit(folder, c.Arguments);
+    const ShipRecord ship = fx::GetShip(folder, kShip);
+    EXPECT_EQ(ship.TorpedoLaunchers, 4);
+    EXPECT_EQ(ship.Ammunition, c.AmmunitionAfter);
+    EXPECT_EQ(fx::GetBase(folder, kPlanet).Torpedoes[2], c.StoredAfter);
+    EXPECT_EQ(fx::GetBase(folder, kPlanet).Torpedoes[3], 0);
+    ASSERT_EQ(texts.size(), 1u);
+    if (c.Report.empty())
+      EXPECT_EQ(texts[0].find("Torpedoes moved"), std::string::npos) << texts[0];
+    else
+      EXPECT_NE(texts[0].find("\r\r" + c.Report + "Additional Refit Fee:"), std::string::npos) << texts[0];
+  }
 }
 
 // Refusals that are reported and change nothing: what the last parts tried would cost

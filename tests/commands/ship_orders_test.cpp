@@ -137,7 +137,7 @@ TEST(WaypointCommandTest, PositionFileFollowsAndOverflowIsLogged) {
   // fault; the third still runs.
   game.Messages = {Commands(2, {"W 15 2000 0", "W 16 -32000 100", "W 20 1 1"})};
   WriteCommandGame(folder, game);
-  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, kExitErrorsLogged);
   EXPECT_EQ(ShipBytesAfter(folder, 15), Bytes(Headed(15, 2000, 2101).second));
   EXPECT_EQ(ShipBytesAfter(folder, 16), Bytes(FleetShip(16)));
   EXPECT_EQ(ShipBytesAfter(folder, 20), Bytes(Headed(20, 1, 1).second));

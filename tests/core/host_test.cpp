@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/log.h"
 #include "core/run_state.h"
 #include "core/text_fixture.h"
 
@@ -182,7 +183,7 @@ TEST_F(HostTest, PassingHostLetsTheRunGoOn) {
 TEST_F(HostTest, RefusedHostEndsTheRunThroughTheFatalStop) {
   run.Host = Detect(HostLogLines(kHostPlain, "3.22.011"));
   const std::vector<uint8_t> before = fixture::ReadBytes(game.File("HOST.LOG"));
-  EXPECT_EXIT(CheckHostVersion(run), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(CheckHostVersion(run), ::testing::ExitedWithCode(kExitRefused), "");
   EXPECT_EQ(fixture::ReadBytes(game.File("HOST.LOG")), before);  // the fatal stop writes no file
 }
 

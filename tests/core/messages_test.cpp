@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/fixture.h"
 #include "core/run_state.h"
 #include "platform/fault.h"
 #include "platform/paths.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -121,7 +120,7 @@ TEST(QueueMessage, CharactersAreStoredPlus13AndHighOnesAsBlanks) {
     const int expected = code + 13 > 254 ? ' ' + 13 : code + 13;
     EXPECT_EQ(stored[static_cast<size_t>(code)], expected) << code;
   }
-  EXPECT_EQ(stored[250], 45);  // the description's case
+  EXPECT_EQ(stored[250], 45);  // 250 + 13 passes 254: stored as a blank (32 + 13)
   EXPECT_EQ(stored[13], 26);   // CR
   EXPECT_EQ(stored[241], 254);
 }
@@ -218,9 +217,9 @@ TEST(QueueMessage, CountRunsUpTo32767) {
 // ---------------------------------------------------------------------------
 
 std::string Dump(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   DumpCommandMessages(run);
-  return ::testing::internal::GetCapturedStdout();
+  return console.Text();
 }
 
 TEST(DumpCommandMessages, DropsWithdrawnEntriesKeepingOrderAndPositions) {
@@ -286,9 +285,8 @@ TEST(DumpCommandMessages, NegativeCountRaisesAFaultAndChangesNothing) {
   RunState run = RunIn(folder);
   const auto index = Index(-3, {{2, 1, 3}});
   WriteBytes(folder.File("MESSPNT.TMP"), index);
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   EXPECT_EQ(FaultOf([&] { DumpCommandMessages(run); }), kFaultFileAccess);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(ReadBytes(folder.File("MESSPNT.TMP")), index);
   EXPECT_FALSE(Exists(folder.File("MESSPNT.DEL")));
 }
@@ -296,6 +294,16 @@ TEST(DumpCommandMessages, NegativeCountRaisesAFaultAndChangesNothing) {
 // ---------------------------------------------------------------------------
 // The error log.
 // ---------------------------------------------------------------------------
+
+// Whether text is pattern with a digit wherever the pattern has '#'.
+bool MatchesPattern(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '#' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
 
 TEST(ErrorLog, OpenWritesTheFiveHeaderLines) {
   TempFolder folder;
@@ -306,8 +314,7 @@ TEST(ErrorLog, OpenWritesTheFiveHeaderLines) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "%%%%%%% Orbitax SE 2.00 build 148 - Error Log %%%%%%%");
   EXPECT_EQ(lines[1], std::string(55, '='));
-  EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Date & Time    : \d\d-\d\d-\d{4}  \d\d:\d\d:\d\d)")))
-      << lines[2];
+  EXPECT_TRUE(MatchesPattern(lines[2], "Date & Time    : ##-##-####  ##:##:##")) << lines[2];
   EXPECT_EQ(lines[3], "Current Folder : " + CurrentFolderText());
   EXPECT_EQ(lines[4], "Path Folder    : " + run.GameFolder);
   const auto bytes = ReadBytes(folder.File("ORBIXERR.LOG"));
@@ -364,7 +371,7 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
   OpenErrorLog(run, "2.00.148");
   int32_t count = 0;
   for (const Case& c : cases) {
-    ReportError(run, c.Kind, 11, c.A, c.B, c.C, "GIVE PLANET 7 TO 4");
+    ReportError(run, static_cast<ErrorKind>(c.Kind), 11, c.A, c.B, c.C, "GIVE PLANET 7 TO 4");
     ++count;
     const auto lines = Lines(folder.File("ORBIXERR.LOG"));
     ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(count));
@@ -377,26 +384,26 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
 TEST(ErrorLog, FaultCodesWithTheirSignedForm) {
   TempFolder folder;
   RunState run = RunIn(folder);
-  ReportError(run, 18, 6, 0, 0, 0);
-  ReportError(run, 18, 75, 0, 0, 0);
-  ReportError(run, 18, -1, 0, 0, 0);
+  ReportError(run, kErrorScores, 6, 0, 0, 0);
+  ReportError(run, kErrorScores, 75, 0, 0, 0);
+  ReportError(run, kErrorScores, -1, 0, 0, 0);
   const auto lines = Lines(folder.File("ORBIXERR.LOG"));  // a missing log is created
   EXPECT_EQ(lines, (std::vector<std::string>{"Error 6 in [SCORES]", "Error 75 in [SCORES]", "Error-1 in [SCORES]"}));
   EXPECT_EQ(run.ErrorCount, 3);
 }
 
-TEST(ErrorLog, KindZeroAnswersTheUnknownCommand) {
+TEST(ErrorLog, UnknownCommandIsAnsweredNotLogged) {
   TempFolder folder;
   RunState run = RunIn(folder);
-  ReportError(run, 0, 0, 4, 0, 0, "FLY ME TO THE MOON");
+  UnknownCommand(run, 4, "FLY ME TO THE MOON");
   const auto queue = ReadQueue(folder);
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].Recipient, 4);
   EXPECT_EQ(queue[0].Text, "(-a0000)<<Command Processor>>\r\n\r\nCommand unknow:\r\nFLY ME TO THE MOON");
   EXPECT_EQ(run.ErrorCount, 0);
   EXPECT_FALSE(Exists(folder.File("ORBIXERR.LOG")));
-  ReportError(run, 0, 0, 12, 0, 0, "NOBODY");  // not a player: nothing
-  ReportError(run, 0, 0, 4294967300L, 0, 0, "NOBODY");
+  UnknownCommand(run, 12, "NOBODY");  // not a player: nothing
+  UnknownCommand(run, 4294967300L, "NOBODY");
   EXPECT_EQ(ReadQueue(folder).size(), 1u);
 }
 

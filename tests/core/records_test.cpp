@@ -385,6 +385,21 @@ TEST(RecordAccess, NameFilesComeFromTheGameFolderFirst) {
   EXPECT_EQ(PlanetName(run, 1), "VULCAN              ");
 }
 
+// Found by fuzzing: a game without its name files made every name read create an
+// empty RACE.NM (or PLANET.NM) in the current folder, which the Config Pad then took
+// for the race names of every game edited from that folder.
+TEST(RecordAccess, MissingNameFilesReadAsBlanksAndAreNotCreated) {
+  TempFolder current, game;
+  RunState run = RunIn(game);
+  InFolder here(current.Path);
+  EXPECT_EQ(RaceName(run, 3, 3), std::string(12, ' '));
+  EXPECT_EQ(PlanetName(run, 7), std::string(20, '\0'));
+  EXPECT_FALSE(Exists(current.File("RACE.NM")));
+  EXPECT_FALSE(Exists(current.File("PLANET.NM")));
+  EXPECT_FALSE(Exists(game.File("RACE.NM")));
+  EXPECT_FALSE(Exists(game.File("PLANET.NM")));
+}
+
 TEST(RaceNames, FieldsOfTheThreeForms) {
   TempFolder folder;
   RunState run = RunIn(folder);
@@ -459,72 +474,22 @@ TEST(RecordHelpers, ClearMinefieldRecordZeroesEveryField) {
   EXPECT_EQ(b, std::vector<uint8_t>(kMinefieldRecordSize, 0));
 }
 
-TEST(RecordHelpers, CappedSum) {
-  struct Case {
-    int16_t A, B, Sum;
-  };
-  const Case cases[] = {
-      {30000, 2700, 32677},  // the description's case
-      {1, 2, 3},
-      {32676, 1, 32677},
-      {32677, 1, 32677},      // at the ceiling already
-      {32000, 32000, 32677},  // beyond the 16-bit range: capped, not wrapped
-      {32767, 32767, 32677},
-      {-5, 3, -2},
-      {-32768, -1, -32768},  // below the 16-bit range: held at -32768
-      {-20000, -20000, -32768},
-      {32767, -32768, -1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CappedSum(c.A, c.B), c.Sum) << c.A << " + " << c.B;
-}
-
-struct PayCase {
-  const char* Name;
-  std::array<int16_t, 10> Before;
-  int32_t Amount;
-  std::array<int16_t, 10> After;
-  int32_t Left;
-};
-
-TEST(RecordHelpers, PayWithTorpedoes) {
-  const PayCase cases[] = {
-      {"7 from 3x1 + 1x2", {3, 1}, 7, {}, 0},
-      {"5 from 3x1 + 1x2", {3, 1}, 5, {2, 0}, 0},
-      {"9 from 3x1 + 1x2", {3, 1}, 9, {}, 2},
-      {"nothing to pay", {3, 1}, 0, {3, 1}, 0},
-      {"negative amount pays nothing", {3, 1}, -4, {3, 1}, -4},
-      {"exact type 1", {6}, 6, {}, 0},
-      {"change in type 2 and 1", {0, 0, 1}, 2, {3, 1, 0}, 0},            // 9 - 2 = 7 = 1x4 + 3x1
-      {"change partly stays in the paying type", {0, 5}, 9, {3, 2}, 0},  // 20 - 9 = 11 = 2x4 + 3x1
-      {"cheapest first, gaps skipped", {2, 0, 0, 1}, 10, {0, 2}, 0},     // 2, then 16 - 8 = 2x4
-      {"not covered", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 150, {}, 50},
-      {"negative count is skipped", {-3, 2}, 4, {-3, 1}, 0},
-  };
-  for (const PayCase& c : cases) {
-    BaseRecord base;
-    base.Torpedoes = c.Before;
-    int32_t amount = c.Amount;
-    PayWithTorpedoes(base, amount);
-    EXPECT_EQ(base.Torpedoes, c.After) << c.Name;
-    EXPECT_EQ(amount, c.Left) << c.Name;
-  }
-}
-
-TEST(RecordHelpers, PayWithTorpedoesFaultsWhenAValueLeaves16Bits) {
-  BaseRecord base;
-  base.Torpedoes[9] = 400;  // 400 x 100 = 40000 does not fit a word
-  int32_t amount = 10;
-  try {
-    PayWithTorpedoes(base, amount);
-    FAIL() << "no fault";
-  } catch (const Fault& f) {
-    EXPECT_EQ(f.Code, kFaultOverflow);
-  }
-  base.Torpedoes[9] = 327;  // 32700 fits
-  amount = 32700;
-  PayWithTorpedoes(base, amount);
-  EXPECT_EQ(amount, 0);
-  EXPECT_EQ(base.Torpedoes[9], 0);
+TEST(RecordHelpers, FreeCargoCountsEverythingButNeutronium) {
+  HullSpec hull;
+  hull.Cargo = 1200;
+  ShipRecord ship;
+  ship.Ammunition = 3;
+  ship.Colonists = 50;
+  ship.Supplies = 7;
+  ship.Molybdenum = 110;
+  ship.Duranium = 20;
+  ship.Tritanium = 1;
+  ship.Neutronium = 900;  // fuel takes no cargo room
+  EXPECT_EQ(FreeCargo(ship, hull), 1200 - 191);
+  // An overloaded hold has less than none; full words do not wrap.
+  ship.Colonists = 32767;
+  ship.Supplies = 32767;
+  EXPECT_EQ(FreeCargo(ship, hull), 1200 - 3 - 32767 - 32767 - 110 - 20 - 1);
 }
 
 TEST(Alliances, LoadAndSaveTouchOnlyTheirElevenWords) {

@@ -7,6 +7,7 @@
 
 #include "core/run_state.h"
 #include "core/text_fixture.h"
+#include "formats/language_pack.h"
 
 namespace ox {
 namespace {
@@ -122,6 +123,21 @@ TEST_F(TextsTest, PartialPackSwitchesTheRestOfTheRunToEnglish) {
   EXPECT_EQ(ConsoleText(run, 201), "Orbitax SE configuration has\r\nbeen changed from last turn.");
 }
 
+TEST_F(TextsTest, APackWithoutTheAddedTextsKeepsServingItsOwn) {
+  // A translated pack of the original set knows neither the refit's storage line (319)
+  // nor the console lines of the later error kinds (297).
+  WritePack(game.File("ORBITAX.PLN"), {{17, "HOST gefunden"}, {306, "Raumschiff"}});
+  SelectLanguagePack(run);
+  EXPECT_EQ(ConsoleText(run, 319), "Torpedoes moved to storage:\r\n");
+  EXPECT_EQ(ConsoleText(run, 297), "[STARFLEET SUMMARY] Player");
+  EXPECT_EQ(run.LanguagePackMode, 1);
+  EXPECT_EQ(ConsoleText(run, 17), "HOST gefunden");
+  EXPECT_EQ(ConsoleText(run, 306), "Raumschiff");
+  // A pack that has the added text is used for it.
+  WritePack(game.File("ORBITAX.PLN"), {{319, "Torpedos eingelagert:"}});
+  EXPECT_EQ(ConsoleText(run, 319), "Torpedos eingelagert:");
+}
+
 TEST_F(TextsTest, EmptyEntryGivesAnEmptyTextAndKeepsThePack) {
   WritePack(game.File("ORBITAX.PLN"), {{17, ""}, {18, "SRACE da"}});
   SelectLanguagePack(run);
@@ -189,12 +205,28 @@ TEST_F(TextsTest, ReadOnlyPackIsRead) {
 
 // --- player texts (LANG.PLN) ---
 
-TEST_F(TextsTest, NoPlayerTextFileGivesPointerErrorsAndLeavesAnEmptyFile) {
-  EXPECT_EQ(PlayerText(run, 4), "Language Pointer Error:  4");
-  EXPECT_EQ(PlayerText(run, 763), "Language Pointer Error:  763");
-  ASSERT_TRUE(fixture::Exists(game.File("LANG.PLN")));
-  EXPECT_EQ(std::filesystem::file_size(game.File("LANG.PLN")), 0u);
-  EXPECT_FALSE(fixture::Exists(here.File("LANG.PLN")));
+// Without a LANG.PLN (or with an empty one) the players get the English texts that the
+// build compiles from data/lang/LANG.TXT, and no file is made.
+TEST_F(TextsTest, NoUsablePlayerTextFileGivesTheBuiltInEnglishTexts) {
+  const std::vector<uint8_t> english = fixture::ReadBytes(std::string(OX_BINARY_DIR) + "/data/LANG.PLN");
+  ASSERT_FALSE(english.empty());
+  fixture::WriteBytes(here.File("english.pln"), english);
+  for (const bool emptyFile : {false, true}) {
+    SCOPED_TRACE(emptyFile ? "an empty LANG.PLN" : "no LANG.PLN");
+    if (emptyFile) fixture::WriteBytes(game.File("LANG.PLN"), {});
+    EXPECT_EQ(PlayerTextPack(run), "");
+    for (int n : {4, 5, 12, 425, 763, 196}) {
+      const PackText expected = LookUpPackText(here.File("english.pln"), n);
+      ASSERT_EQ(expected.Result, PackLookup::Found) << n;
+      EXPECT_FALSE(expected.Text.empty()) << n;
+      EXPECT_EQ(PlayerText(run, n), expected.Text) << n;
+    }
+    // Bad numbers still give their error texts.
+    EXPECT_EQ(PlayerText(run, 985), "Language Error  985");
+    EXPECT_EQ(PlayerText(run, 983), "Language Pointer Error:  983");
+    EXPECT_EQ(fixture::Exists(game.File("LANG.PLN")), emptyFile);
+    EXPECT_FALSE(fixture::Exists(here.File("LANG.PLN")));
+  }
 }
 
 TEST_F(TextsTest, PlayerTextErrorsNameTheNumber) {

@@ -1,3 +1,4 @@
+#include "core/host_config.h"
 #include "core/universe.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "core/fixture.h"
 #include "core/records.h"
 #include "core/run_state.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -15,9 +17,9 @@ const std::string kMark = "\xE2\x96\x92";  // code 177 as the console shows it (
 
 // Runs the universe pass and returns what it printed.
 std::string UniversePass(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RunUniversePass(run);
-  return ::testing::internal::GetCapturedStdout();
+  return console.Text();
 }
 
 TEST(LoadGeneral, PlayersAndTurn) {
@@ -192,7 +194,7 @@ TEST(UniversePass, MinedMineralRepair) {
   good.MinedTritanium = 4;
   PutPlanet(folder, 2, good);
 
-  for (int16_t phase : {2, 3, 1}) {  // in every phase
+  for (const int16_t phase : std::initializer_list<int16_t>{2, 3, 1}) {  // in every phase
     run.Phase = phase;
     UniversePass(run);
     const PlanetRecord after = GetPlanet(folder, 1);

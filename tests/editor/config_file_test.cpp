@@ -7,6 +7,8 @@
 #include "platform/binfile.h"
 #include "platform/fault.h"
 
+#include <unistd.h>
+
 namespace ox {
 namespace {
 
@@ -139,6 +141,68 @@ TEST(EditorConfigFile, UnreadableFileRaises) {
   // A folder where the file should be: loading gives the defaults, saving fails loudly.
   LoadEditorConfig(st);
   EXPECT_THROW(SaveEditorConfig(st), Fault);
+}
+
+// What Ok saves goes through a temporary file and a rename: the files keep their
+// permissions and their links, no temporary is left, and a failure names the file as
+// the game master knows it.
+TEST(EditorConfigSave, ReplacesWholeFilesKeepingPermissionsAndLinks) {
+  TempFolder work;
+  const std::string game = work / "game";
+  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(work / "shared");
+  WriteBytes(work / "shared/ORBITAX.HST", FileImage(NewConfig(), "2.00.100", 282));
+  std::filesystem::create_symlink("../shared/ORBITAX.HST", game + "/ORBITAX.HST");
+  test::WriteText(game + "/MISSION.INI", "my notes\r\n");
+  using std::filesystem::perms;
+  std::filesystem::permissions(game + "/MISSION.INI",
+                               perms::owner_read | perms::owner_write | perms::group_read | perms::group_write);
+  ConfigBlock c = NewConfig();
+  c.Give = 0;
+  EXPECT_TRUE(SaveConfiguration(game + "/", c).empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(game + "/ORBITAX.HST"));
+  EXPECT_EQ(ReadBytes(work / "shared/ORBITAX.HST"), test::SavedBytes(c));
+  EXPECT_EQ(std::filesystem::status(game + "/MISSION.INI").permissions() & perms::all,
+            perms::owner_read | perms::owner_write | perms::group_read | perms::group_write);
+  for (const auto& e : std::filesystem::directory_iterator(game))
+    EXPECT_EQ(e.path().string().find(".new"), std::string::npos) << e.path();
+}
+
+TEST(EditorConfigSave, FailuresNameTheFilesAsGiven) {
+  TempFolder work;
+  // A folder that went away while the editor was open: named as typed, not in capitals.
+  ConfigBlock c = NewConfig();
+  std::vector<SaveProblem> problems = SaveConfiguration(work / "Spring_Cup/", c);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].File, "MISSION.INI");
+  EXPECT_NE(problems[0].Reason.find(work / "Spring_Cup/MISSION.INI"), std::string::npos) << problems[0].Reason;
+  EXPECT_EQ(problems[1].File, "ORBITAX.HST");
+  EXPECT_NE(problems[1].Reason.find(work / "Spring_Cup/ORBITAX.HST"), std::string::npos) << problems[1].Reason;
+  // The copy to MISSION.OLD fails: the reason names MISSION.OLD, never its temporary.
+  std::filesystem::create_directories(work / "game/MISSION.OLD");
+  test::WriteText(work / "game/MISSION.INI", "old list\r\n");
+  problems = SaveConfiguration(work / "game/", c);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].Reason.find("MISSION.OLD:"), std::string::npos) << problems[0].Reason;
+  EXPECT_EQ(problems[0].Reason.find(".new"), std::string::npos) << problems[0].Reason;
+  EXPECT_EQ(ReadBytes(work / "game/ORBITAX.HST"), test::SavedBytes(c));
+}
+
+TEST(EditorConfigSave, ReadOnlyFilesAreKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempFolder work;
+  const std::vector<uint8_t> image = FileImage(NewConfig(), "2.00.100", 282);
+  WriteBytes(work / "ORBITAX.HST", image);
+  test::WriteText(work / "MISSION.INI", "kept\r\n");
+  for (const char* name : {"ORBITAX.HST", "MISSION.INI"})
+    std::filesystem::permissions(work / name, std::filesystem::perms::owner_read);
+  ConfigBlock c = NewConfig();
+  const std::vector<SaveProblem> problems = SaveConfiguration(work.Path + "/", c);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].Reason.find("Permission denied"), std::string::npos) << problems[0].Reason;
+  EXPECT_EQ(ReadBytes(work / "ORBITAX.HST"), image);
+  EXPECT_EQ(test::ReadBytes(work / "MISSION.INI"), std::vector<uint8_t>({'k', 'e', 'p', 't', '\r', '\n'}));
+  EXPECT_FALSE(test::Exists(work / "MISSION.OLD"));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ inline void WriteText(const std::string& path, const std::string& text) {
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+inline std::string Lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // A stamped block as the editor saves it.
 inline std::vector<uint8_t> SavedBytes(ConfigBlock c) {
   SetConfigVersion(c, kProgramVersion);
@@ -65,6 +72,61 @@ inline int RunOxconfigScript(const std::string& cwd, const std::string& tail, co
                               tail + " > '" + cwd + "/oxconfig.out' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every file under a folder (names relative to it) with its bytes, and every folder
+// with an empty entry: two snapshots are equal when nothing was added, removed or
+// changed.
+inline std::map<std::string, std::vector<uint8_t>> FolderContents(const std::string& folder) {
+  std::map<std::string, std::vector<uint8_t>> contents;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(e.path(), folder).string();
+    contents[name] = e.is_regular_file() ? ReadBytes(e.path().string()) : std::vector<uint8_t>{};
+  }
+  return contents;
+}
+
+// Single quotes around a shell word.
+inline std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct ProgramRun {
+  int Status = -1;  // 124 when it had to be stopped
+  std::string Out;  // standard output
+  std::string Err;  // standard error
+};
+
+// Runs a built program (its path and arguments already quoted) in folder cwd with the
+// environment changes env (such as "-u DISPLAY" or "DISPLAY=:9"), never for longer
+// than limitSeconds: a program that would hang is stopped and gives status 124.
+inline ProgramRun RunProgramIn(const std::string& cwd, const std::string& env, const std::string& command,
+                               int limitSeconds = 60) {
+  const std::string out = cwd + "/program.out";
+  const std::string err = cwd + "/program.err";
+  const std::string line = "cd " + Quoted(cwd) + " && env " + env + " timeout -k 5 " + std::to_string(limitSeconds) +
+                           " " + command + " > " + Quoted(out) + " 2> " + Quoted(err) + " < /dev/null";
+  ProgramRun r;
+  const int status = std::system(line.c_str());
+  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto o = ReadBytes(out);
+  const auto e = ReadBytes(err);
+  r.Out.assign(o.begin(), o.end());
+  r.Err.assign(e.begin(), e.end());
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+inline std::string OxconfigProgram() { return Quoted(OX_BINARY_DIR "/oxconfig"); }
+
+// A display number with no X server: no socket and no lock file.
+inline std::string DeadDisplay() {
+  int n = 90 + static_cast<int>(::getpid() % 300);
+  while (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+  return ":" + std::to_string(n);
 }
 
 }  // namespace ox::test

@@ -58,6 +58,21 @@ TEST_F(EditorTextsTest, PackEntriesAndTheirOwnErrorTexts) {
   EXPECT_EQ(EditorText(st, 652), "&Stop");
 }
 
+// A pack made before the texts of the damage box, the save errors and the help's Linux
+// lines existed shows those in English, and its own texts as before.
+TEST_F(EditorTextsTest, TextsNewerThanThePackAreTheBuiltInOnes) {
+  WriteBytes(Work / "game/orbitax.pln", BuildPack({{652, "&Annulla"}, {701, "Trovato in ORBITAX.HST:"}}));
+  EditorState st;
+  st.GameFolder = "GAME\\";
+  SelectEditorLanguagePack(st);
+  EXPECT_EQ(EditorText(st, 652), "&Annulla");
+  EXPECT_EQ(EditorText(st, 701), "Trovato in ORBITAX.HST:");
+  EXPECT_EQ(EditorText(st, 700), "Damaged ORBITAX.HST");
+  EXPECT_EQ(EditorText(st, 698), "Error");
+  EXPECT_EQ(EditorText(st, 714), BuiltInEditorText(714));
+  EXPECT_EQ(EditorText(st, 651), "Language Pointer Error:  651");  // one of the pack's own
+}
+
 TEST_F(EditorTextsTest, GameFolderPackBeforeCurrentFolderPack) {
   WriteBytes(Work / "ORBITAX.PLN", BuildPack({{652, "current"}}));
   EditorState st;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "formats/config_block.h"
 #include "platform/fault.h"
@@ -71,6 +72,53 @@ TEST(EditorOptions, TablesCoverEveryFieldOnce) {
   EXPECT_EQ(editors.size(), 137u);
   for (const auto& [offset, count] : editors) EXPECT_EQ(count, 1) << "offset " << offset;
   EXPECT_THROW(OptionField(c, 9, Option(9, 5)), Fault);
+}
+
+// The names oxcfg takes are the block's field names: each option's name leads to the
+// field of that name (on race pages, race 1's element on page 1), and no two options
+// share one.
+TEST(EditorOptions, NamesAreTheFieldNames) {
+  ConfigBlock c;
+  // clang-format off
+  const std::map<std::string, const int16_t*> fields = {
+      {"RefitEngineFee", &c.RefitEngineFee[0]}, {"RefitBeamFee", &c.RefitBeamFee[0]},
+      {"RefitTubeFee", &c.RefitTubeFee[0]}, {"AntiScan", &c.AntiScan[0]},
+      {"FighterTritanium", &c.FighterTritanium[0]}, {"FighterDuranium", &c.FighterDuranium[0]},
+      {"FighterMolybdenum", &c.FighterMolybdenum[0]}, {"FighterSupplies", &c.FighterSupplies[0]},
+      {"FighterMegacredits", &c.FighterMegacredits[0]},
+      {"ExtendedMissionsStartAt", &c.ExtendedMissionsStartAt}, {"TransferMCsMax", &c.TransferMCsMax},
+      {"HyperjumpMax", &c.HyperjumpMax}, {"AlternativeScore", &c.AlternativeScore},
+      {"BasesTransferMoney", &c.BasesTransferMoney}, {"RemoteShipControl", &c.RemoteShipControl},
+      {"AlliancesMessage", &c.AlliancesMessage}, {"BuildQueueMessage", &c.BuildQueueMessage},
+      {"StarfleetSummaryMessage", &c.StarfleetSummaryMessage}, {"HelpFromNatives", &c.HelpFromNatives},
+      {"NativesJoinColonists", &c.NativesJoinColonists}, {"MultiMinefields", &c.MultiMinefields},
+      {"SingleAllianceGame", &c.SingleAllianceGame}, {"AllowDumpWholeBase", &c.AllowDumpWholeBase},
+      {"ExplorationMaps", &c.ExplorationMaps}, {"LowScanRange", &c.LowScanRange},
+      {"RandomScan", &c.RandomScan}, {"ShareAllied", &c.ShareAllied}, {"ShareScanned", &c.ShareScanned},
+      {"ExtendedMissions", &c.ExtendedMissions}, {"Autodestruct", &c.Autodestruct},
+      {"Decommiss", &c.Decommiss}, {"Drill", &c.Drill}, {"ExactHyperjump", &c.ExactHyperjump},
+      {"BuildFighters", &c.BuildFighters}, {"Maintain", &c.Maintain}, {"BeamUpCredits", &c.BeamUpCredits},
+      {"BeamUpClans", &c.BeamUpClans}, {"BeamUpMultiple", &c.BeamUpMultiple},
+      {"BuildTorpedoes", &c.BuildTorpedoes}, {"LayMines", &c.LayMines}, {"LayMinesIn", &c.LayMinesIn},
+      {"ScoopMines", &c.ScoopMines}, {"SweepMines", &c.SweepMines},
+      {"TransferTorpedoes", &c.TransferTorpedoes}, {"TransferFighters", &c.TransferFighters},
+      {"TransferCredits", &c.TransferCredits}, {"TransferCrew", &c.TransferCrew}, {"Extern", &c.Extern},
+      {"AutoTax", &c.AutoTax}, {"Detonate", &c.Detonate}, {"Fix", &c.Fix}, {"Give", &c.Give},
+      {"MessageRumor", &c.MessageRumor}, {"Refit", &c.Refit}, {"Waypoint", &c.Waypoint},
+      {"Racename", &c.Racename}, {"Dump", &c.Dump}, {"BaseLayMines", &c.BaseLayMines},
+      {"BaseLayMinesIn", &c.BaseLayMinesIn}, {"BaseScoopMines", &c.BaseScoopMines},
+      {"BaseSweepMines", &c.BaseSweepMines}, {"Allies", &c.Allies},
+  };
+  // clang-format on
+  std::set<std::string> seen;
+  for (int page : {1, 12, 13}) {
+    for (const OptionSpec& o : PageOptions(page)) {
+      ASSERT_TRUE(fields.count(o.Name)) << o.Name;
+      EXPECT_EQ(&OptionField(c, page, o), fields.at(o.Name)) << o.Name;
+      EXPECT_TRUE(seen.insert(o.Name).second) << o.Name;
+    }
+  }
+  EXPECT_EQ(seen.size(), fields.size());
 }
 
 TEST(EditorOptions, CursorRangesAndHighlightPositions) {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "editor/editor_state.h"
 #include "editor/editor_texts.h"
+#include "editor/main_screen.h"
 #include "editor_fixture.h"
 #include "formats/config_block.h"
 #include "platform/png_writer.h"
@@ -195,6 +197,54 @@ TEST(ScreenColours, StandardColoursSwitch) {
   EXPECT_EQ(s.Palette[8], (PaletteEntry{20, 19, 22}));
   EXPECT_EQ(s.Palette[13], (PaletteEntry{11, 11, 11}));
   EXPECT_EQ(s.Palette[6], (PaletteEntry{37, 18, 3}));
+}
+
+// The highlight of a group switch covers its label; the ":" after it stays in sight,
+// black on the face, on both pages that have one.
+TEST(ScreenHighlight, GroupSwitchKeepsItsColon) {
+  TempFolder work;
+  std::filesystem::create_directories(work / "C:/GAME");
+  WriteBytes(work / "C:/GAME/ORBITAX.HST", SavedBytes(NewConfig()));
+  std::vector<std::string> script = {"Left", "shot missions.png", "Left"};
+  for (int i = 0; i < 14; ++i) script.push_back("Down");
+  script.push_back("shot global.png");
+  script.push_back("Esc");
+  ASSERT_EQ(test::RunOxconfigScript(work.Path, "'C:\\GAME'", script), 0);
+  struct Case {
+    const char* Shot;
+    int Label;
+    int X, Y;  // the highlight's origin
+  };
+  for (const Case& c : {Case{"missions.png", 501, 51, 92}, Case{"global.png", 547, 51, 307}}) {
+    Surface s;
+    ASSERT_TRUE(ReadSurfacePng(work / c.Shot, s)) << c.Shot;
+    const int end = c.X + TextWidth(BuiltInEditorText(c.Label), false);
+    // The ":" glyph: two points in the column where the label's spacing ends.
+    EXPECT_EQ(PixelAt(s, end, c.Y + 9), 0) << c.Shot;
+    EXPECT_EQ(PixelAt(s, end, c.Y + 14), 0) << c.Shot;
+    EXPECT_EQ(Count(s, end, c.Y + 2, end + 1, c.Y + 17, 1), 0) << c.Shot;
+    // The bar itself: from one pixel before the label to its spacing.
+    EXPECT_EQ(PixelAt(s, c.X - 1, c.Y + 2), 1) << c.Shot;
+    EXPECT_EQ(PixelAt(s, end - 1, c.Y + 17), 1) << c.Shot;
+  }
+}
+
+// A folder path too long for the strip is cut from the left, at a folder's name, so
+// that the game folder's own name is what shows.
+TEST(ScreenFolderLine, LongPathLosesItsStart) {
+  EditorState st;
+  st.GameFolder = "/srv/hosting/" + std::string(60, 'p') + "/leagues/2024/spring_cup/";
+  const std::string line = FittedFolderLine(st);
+  EXPECT_LE(TextWidth(line, true), kFolderLineWidth);
+  EXPECT_EQ(line.rfind("Folder: .../", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 11), "spring_cup/") << line;
+  // What is left is the end of the path from a separator on: whole names only.
+  const std::string rest = line.substr(std::string("Folder: ...").size());
+  EXPECT_EQ(rest.front(), '/') << line;
+  EXPECT_EQ(st.GameFolder.substr(st.GameFolder.size() - rest.size()), rest) << line;
+  // One that fits is left alone.
+  st.GameFolder = "/srv/games/alpha/";
+  EXPECT_EQ(FittedFolderLine(st), "Folder: /srv/games/alpha/");
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST_F(ScriptedRun, DefaultKeySetsTheCurrentPageOnly) {
   before.HyperjumpMax = 400;
   before.LowScanRange = 50;
   WriteBytes(Hst(), SavedBytes(before));
-  // F on race page 1, f on race page 9, Alt+F on page 12.
-  ASSERT_EQ(Run(Keys({{"F"}, Repeat("Tab", 8), {"f"}, Repeat("Tab", 3), {"Alt+F", "O"}})), 0);
+  // Every switch at 7 and the start value 7 are out of range: Enter closes the box that
+  // says so. Then F on race page 1, f on race page 9, Alt+F on page 12.
+  ASSERT_EQ(Run(Keys({{"Enter", "F"}, Repeat("Tab", 8), {"f"}, Repeat("Tab", 3), {"Alt+F", "O"}})), 0);
   ConfigBlock after = before;
   // Race 1: its own fee default, anti-scan, the five fighter costs.
   after.RefitEngineFee[0] = after.RefitBeamFee[0] = after.RefitTubeFee[0] = 0;
@@ -161,9 +162,10 @@ TEST_F(ScriptedRun, EscOrCancelWithAnExistingFileWritesNothing) {
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 13 + 1);
   std::copy_n("2.00.100", 8, image.begin());
   WriteBytes(Hst(), image);
-  ASSERT_EQ(Run({"Enter", "9", "Enter", "Left", "S", "Esc"}), 0);
+  // Its values are out of range: the first Enter closes the box that says so.
+  ASSERT_EQ(Run({"Enter", "Enter", "9", "Enter", "Left", "S", "Esc"}), 0);
   EXPECT_EQ(ReadBytes(Hst()), image);
-  ASSERT_EQ(Run({"Enter", "9", "Enter", "Alt+C"}), 0);
+  ASSERT_EQ(Run({"Enter", "Enter", "9", "Enter", "Alt+C"}), 0);
   EXPECT_EQ(ReadBytes(Hst()), image);
   EXPECT_FALSE(Exists(Ini()));
   EXPECT_FALSE(Exists(Game + "/MISSION.OLD"));

@@ -1,5 +1,6 @@
 // The Config Pad in a real X server: Xvfb, keys typed with xdotool, the window's
-// picture taken with ImageMagick, and the saved files read back.
+// picture taken with ImageMagick, the window closed or lost, and the saved files read
+// back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include "editor_fixture.h"
 #include "formats/config_block.h"
 #include "platform/png_writer.h"
+#include "x_client.h"
 
 extern char** environ;
 
@@ -59,26 +61,107 @@ pid_t Start(const std::vector<std::string>& argv, const std::string& cwd, const 
   return pid;
 }
 
-// Waits up to limit for the process to end; true when it did (with status 0).
-bool Ended(pid_t pid, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
 }
 
-TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
+// An Xvfb of its own on a free display number, stopped at the end.
+// Xvfb chooses the number itself (-displayfd), so that tests running side by side
+// never share a server, and tells it once it takes connections.
+struct XServer {
+  std::string Display;
+  pid_t Pid = -1;
+  explicit XServer(const std::string& cwd) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    std::fflush(nullptr);
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(fds[0]);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+      if (!::freopen("/dev/null", "w", stdout) || !::freopen("/dev/null", "w", stderr)) ::_exit(127);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) Display = ":" + number;
+  }
+  ~XServer() { Stop(Pid); }
+  std::string Env() const { return "DISPLAY=" + Display + " "; }
+};
+
+// The editor's window (xdotool's id), once it has appeared; empty when it does not.
+// SDL may replace the first window it opens with one of its own: a window counts once
+// the same one is found twice, half a second apart.
+std::string EditorWindow(const XServer& x) {
+  std::string window;
+  for (int i = 0, seen = 0; i < 300 && seen < 2; ++i) {
+    const std::string found = Output(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    seen = !found.empty() && found == window ? seen + 1 : (found.empty() ? 0 : 1);
+    window = found;
+    std::this_thread::sleep_for(seen == 1 ? 500ms : 100ms);
+  }
+  return window;
+}
+
+// How many pixels of the window's picture differ from the surface (palette scaled to
+// 8 bits); -1 when no 640x480 picture could be taken.
+int DifferentPixels(const XServer& x, const std::string& window, const Surface& expected, const std::string& work) {
+  // (import waits for ever on a window that has gone)
+  std::system((x.Env() + "timeout 20 import -window " + window + " '" + work + "/x.png' 2>/dev/null").c_str());
+  std::system(("convert '" + work + "/x.png' -depth 8 'rgb:" + work + "/x.rgb' 2>/dev/null").c_str());
+  const auto rgb = ReadBytes(work + "/x.rgb");
+  if (rgb.size() != size_t{640 * 480 * 3}) return -1;
+  int different = 0;
+  for (size_t i = 0; i < expected.Pixels.size(); ++i) {
+    const PaletteEntry& p = expected.Palette[expected.Pixels[i]];
+    auto eight = [](int six) { return (six * 255 + 31) / 63; };
+    different += rgb[3 * i] != eight(p.Red) || rgb[3 * i + 1] != eight(p.Green) || rgb[3 * i + 2] != eight(p.Blue);
+  }
+  return different;
+}
+
+// The editor has handled the keys once its window shows what the same keys give
+// headless; on a busy machine that takes a while, so the picture is taken again.
+int DifferentPixelsOnceSettled(const XServer& x, const std::string& window, const Surface& expected,
+                               const std::string& work) {
+  int different = -1;
+  for (int attempt = 0; attempt < 30 && different != 0; ++attempt) {
+    std::this_thread::sleep_for(attempt == 0 ? 700ms : 300ms);
+    different = DifferentPixels(x, window, expected, work);
+  }
+  return different;
+}
+
+// The exit status once the process has ended, -1 when it was still running after limit
+// (it is then stopped).
+int EndStatus(pid_t pid, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(50ms);
+  }
+  Stop(pid);
+  return -1;
+}
+
+bool HaveXTools() {
   for (const char* p : {"Xvfb", "xdotool", "import", "convert"})
-    if (!HaveProgram(p)) GTEST_SKIP() << p << " is not installed (scripts/setup.sh installs it)";
+    if (!HaveProgram(p)) return false;
+  return true;
+}
+
+TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
+  if (!HaveXTools()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/setup.sh installs them)";
   TempFolder work;
   const std::string game = work / "game";
   std::filesystem::create_directory(game);
@@ -91,52 +174,19 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   Surface expected;
   ASSERT_TRUE(ReadSurfacePng(work / "headless.png", expected));
 
-  // A free display number.
-  int n = 40 + static_cast<int>(::getpid() % 200);
-  while (test::Exists("/tmp/.X11-unix/X" + std::to_string(n)) || test::Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-    ++n;
-  const std::string display = ":" + std::to_string(n);
-  const pid_t xvfb = Start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, work.Path, display);
-  for (int i = 0; i < 300 && !test::Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-    std::this_thread::sleep_for(50ms);
-  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, display);
-  const std::string env = "DISPLAY=" + display + " ";
-  std::string window;
-  for (int i = 0; i < 300 && window.empty(); ++i) {
-    window = Output(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
-    if (window.empty()) std::this_thread::sleep_for(100ms);
-  }
+  XServer x(work.Path);
+  ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
+  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, x.Display);
+  const std::string window = EditorWindow(x);
   if (window.empty()) {
     Stop(editor);
-    Stop(xvfb);
     FAIL() << "the editor's window did not appear";
   }
-  std::system((env + "xdotool windowfocus --sync " + window + " key --delay 40 Left Left Return 1 0 0 Return").c_str());
-  // The window shows the typed value once the editor has handled the keys: on a busy
-  // machine that takes a while, so the screenshot is taken again until it shows it.
-  auto differentPixels = [&] {
-    std::system((env + "import -window " + window + " '" + (work / "x.png") + "'").c_str());
-    std::system(("convert '" + (work / "x.png") + "' -depth 8 'rgb:" + (work / "x.rgb") + "'").c_str());
-    const auto rgb = ReadBytes(work / "x.rgb");
-    if (rgb.size() != size_t{640 * 480 * 3}) return -1;
-    int different = 0;
-    for (size_t i = 0; i < expected.Pixels.size(); ++i) {
-      const PaletteEntry& p = expected.Palette[expected.Pixels[i]];
-      auto eight = [](int six) { return (six * 255 + 31) / 63; };
-      different += rgb[3 * i] != eight(p.Red) || rgb[3 * i + 1] != eight(p.Green) || rgb[3 * i + 2] != eight(p.Blue);
-    }
-    return different;
-  };
-  int different = -1;
-  for (int attempt = 0; attempt < 30 && different != 0; ++attempt) {
-    std::this_thread::sleep_for(attempt == 0 ? 700ms : 300ms);
-    different = differentPixels();
-  }
-  std::system((env + "xdotool key --window " + window + " alt+o").c_str());
-  const bool ended = Ended(editor, 30s);
-  if (!ended) Stop(editor);
-  Stop(xvfb);
-  ASSERT_TRUE(ended) << "the editor did not end after Alt+O";
+  std::system(
+      (x.Env() + "xdotool windowfocus --sync " + window + " key --delay 40 Left Left Return 1 0 0 Return").c_str());
+  const int different = DifferentPixelsOnceSettled(x, window, expected, work.Path);
+  std::system((x.Env() + "xdotool key --window " + window + " alt+o").c_str());
+  ASSERT_EQ(EndStatus(editor, 30s), 0) << "the editor did not end after Alt+O";
 
   // The window showed the surface pixel for pixel (palette scaled to 8 bits).
   ASSERT_NE(different, -1) << "no 640x480 screenshot of the window";
@@ -149,6 +199,70 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   std::string lines;
   for (const auto& l : GeneratedMissionLines(100)) lines += l + "\r\n";
   EXPECT_EQ(std::string(ini.begin(), ini.end()), lines);
+}
+
+// Whatever ends the window from outside, the editor ends as Esc ends it: a value typed
+// and taken stays in the files of a first run, an existing ORBITAX.HST is left alone.
+// The files are those of a key script that types the same keys and then Esc.
+TEST(XServer, EveryWayOfEndingTheWindowIsEsc) {
+  if (!HaveXTools()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/setup.sh installs them)";
+  enum How { WindowManagerClose, Terminate, HangUp, WindowDestroyed, ServerGone };
+  struct Case {
+    const char* What;
+    How Ending;
+    bool FirstRun;  // no ORBITAX.HST yet
+    int Status;
+  };
+  const Case cases[] = {
+      {"the window manager's close", WindowManagerClose, true, 0},
+      {"the window manager's close, existing file", WindowManagerClose, false, 0},
+      {"SIGTERM", Terminate, true, 0},
+      {"SIGHUP", HangUp, false, 0},
+      // The window gone under the editor: the same files, and status 1 to say so.
+      {"the window destroyed", WindowDestroyed, true, 1},
+      {"the X server gone", ServerGone, true, 1},
+  };
+  for (const Case& c : cases) {
+    // The key script runs first in the very folder the window will show (the folder
+    // line is part of the picture); its files are then kept aside as the expected ones.
+    TempFolder work;
+    const std::string game = work / "game";
+    const std::string expected = work / "expected";
+    auto fresh = [&] {
+      std::filesystem::create_directory(game);
+      if (!c.FirstRun) WriteBytes(game + "/ORBITAX.HST", SavedBytes(NewConfig()));
+    };
+    fresh();
+    ASSERT_EQ(test::RunOxconfigScript(work.Path, "game", {"Enter", "5", "5", "Enter", "Down", "shot typed.png", "Esc"}),
+              0);
+    Surface typed;
+    ASSERT_TRUE(ReadSurfacePng(work / "typed.png", typed));
+    std::filesystem::rename(game, expected);
+    fresh();
+
+    XServer x(work.Path);
+    ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
+    const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", "game"}, work.Path, x.Display);
+    const std::string window = EditorWindow(x);
+    if (window.empty()) {
+      Stop(editor);
+      FAIL() << c.What << ": the editor's window did not appear";
+    }
+    std::system((x.Env() + "xdotool windowfocus --sync " + window + " key --delay 40 Return 5 5 Return Down").c_str());
+    EXPECT_EQ(DifferentPixelsOnceSettled(x, window, typed, work.Path), 0) << c.What;
+    switch (c.Ending) {
+      case WindowManagerClose: EXPECT_TRUE(test::AskWindowToClose(x.Display, window)) << c.What; break;
+      case Terminate: ::kill(editor, SIGTERM); break;
+      case HangUp: ::kill(editor, SIGHUP); break;
+      case WindowDestroyed: std::system((x.Env() + "xdotool windowclose " + window).c_str()); break;
+      case ServerGone:
+        Stop(x.Pid);
+        x.Pid = -1;
+        break;
+    }
+    EXPECT_EQ(EndStatus(editor, 30s), c.Status) << c.What;
+    EXPECT_EQ(test::FolderContents(game), test::FolderContents(expected)) << c.What;
+  }
 }
 
 }  // namespace

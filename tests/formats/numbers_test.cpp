@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -13,16 +12,6 @@ TEST(Numbers, SignedTextPutsABlankBeforeNonNegativeNumbers) {
   EXPECT_EQ(SignedText(0), " 0");
   EXPECT_EQ(SignedText(-7), "-7");
   EXPECT_EQ(PlainText(42), "42");
-}
-
-TEST(Numbers, RoundHalfEven) {
-  // clang-format off
-  struct Case { double In; long long Out; };
-  const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {12.5, 12}, {0.49, 0}, {2.6, 3}, {-0.5, 0},
-                        {1e300, std::numeric_limits<long long>::max()},
-                        {-1e300, std::numeric_limits<long long>::min()}, {NAN, 0}};
-  // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.In), c.Out) << c.In;
 }
 
 TEST(Numbers, LeadingNumberReadsWhatATokenBeginsWith) {

@@ -11,6 +11,7 @@
 
 #include "missions/cargo_fixture.h"
 #include "missions/dispatcher.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -67,10 +68,15 @@ PlanetRecord Planet(int owner, const std::string& code) {
   p.Colonists = 900;
   p.Supplies = 333;
   p.Megacredits = 2000;
-  p.GroundNeutronium = 501;
-  p.GroundTritanium = 502;
-  p.GroundDuranium = 503;
-  p.GroundMolybdenum = 504;
+  p.MinedNeutronium = 501;
+  p.MinedTritanium = 502;
+  p.MinedDuranium = 503;
+  p.MinedMolybdenum = 504;
+  // Not yet mined: no build pays with these.
+  p.GroundNeutronium = 7001;
+  p.GroundTritanium = 7002;
+  p.GroundDuranium = 7003;
+  p.GroundMolybdenum = 7004;
   p.NativeClans = 4321;
   return p;
 }
@@ -129,6 +135,12 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
   both.Colonists = 0;
   PlanetRecord noSupplies = Planet(10, "zzz");
   noSupplies.Supplies = 4;
+  PlanetRecord littleMined = Planet(3, "abc");  // plenty in the ground, little mined
+  littleMined.MinedTritanium = 9;
+  littleMined.MinedDuranium = 7;
+  littleMined.MinedMolybdenum = 8;
+  PlanetRecord noMolybdenum = Planet(9, "abc");
+  noMolybdenum.MinedMolybdenum = 5;
   const Case cases[] = {
       // clang-format off
       {"torpedoes from the cargo: 100 / 3", TorpedoShip(3), Planet(3, "abc"), 1, 0, {}, 0, 33, kTheShip, kTorpedoCost, "abc"},
@@ -142,6 +154,10 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
       {"no torpedo type", untyped, Planet(3, "abc"), 1, 0, {}, 0, 0, kNobody, {}, "abc"},
       {"a torpedo type beyond 10", badType, Planet(3, "abc"), 1, 0, {}, 0, 0, kNobody, {}, "abc"},
       {"neither launchers nor bays", bare, Planet(3, "abc"), 1, 0, {}, 0, 0, kNobody, {}, "abc"},
+      {"torpedoes from the planet: its mined duranium limits", small, littleMined, 1, 1, {}, 0, 7, kThePlanet, kTorpedoCost,
+       "abc"},
+      {"race-9 fighters from the planet: its mined molybdenum limits", Carrier(9, "abc"), noMolybdenum, 0, 1,
+       kHostFighterCost, 0, 2, kThePlanet, kHostFighterCost, "abc"},
       {"race-9 fighters from the planet: 30 / 10", Carrier(9, "abc"), Planet(9, "abc"), 0, 1, kHostFighterCost, 0, 3,
        kThePlanet, kHostFighterCost, "abc"},
       {"fighters, at most I", Carrier(9, "abc"), Planet(9, "abc"), 0, 1, kHostFighterCost, 2, 2, kThePlanet,
@@ -179,9 +195,9 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
       ship.Supplies = static_cast<int16_t>(ship.Supplies - n * c.Unit.Supplies);
       ship.Megacredits = static_cast<int16_t>(ship.Megacredits - n * c.Unit.Megacredits);
     } else if (c.PaidBy == kThePlanet) {
-      planet.GroundTritanium -= n * c.Unit.Tritanium;
-      planet.GroundDuranium -= n * c.Unit.Duranium;
-      planet.GroundMolybdenum -= n * c.Unit.Molybdenum;
+      planet.MinedTritanium -= n * c.Unit.Tritanium;
+      planet.MinedDuranium -= n * c.Unit.Duranium;
+      planet.MinedMolybdenum -= n * c.Unit.Molybdenum;
       planet.Supplies -= n * c.Unit.Supplies;
       planet.Megacredits -= n * c.Unit.Megacredits;
     }
@@ -201,8 +217,8 @@ TEST(BuildAmmunitionTest, TheReports) {
     const char* Built;
   };
   const Case cases[] = {
-      {TorpedoShip(3), 1, 0, {}, 0, "We have built 33\r\ntorpedoes."},
-      {TorpedoShip(3), 1, 0, {}, 7, "We have built 7\r\ntorpedoes."},
+      {TorpedoShip(3), 1, 0, {}, 0, "We have built\r\n33\r\ntorpedoes."},
+      {TorpedoShip(3), 1, 0, {}, 7, "We have built\r\n7\r\ntorpedoes."},
       {Carrier(9, "abc"), 0, 1, kHostFighterCost, 0, "We have built 3\r\nfighters."},
   };
   for (const Case& c : cases) {
@@ -299,9 +315,8 @@ TEST(BuildAmmunitionTest, TheDispatcherPassesCostAndLimit) {
     run.Config.ExtendedMissions = 1;
     run.Config.ExtendedMissionsStartAt = 20;
     run.Config.BuildTorpedoes = 1;
-    ::testing::internal::CaptureStdout();
+    testing::ConsoleCapture console;
     RunMissionPass(run, 3);
-    ::testing::internal::GetCapturedStdout();
     const ShipRecord after = GetShip(g.Folder, kShip);
     EXPECT_EQ(after.Ammunition, c.Ammunition) << c.Mission;
     EXPECT_EQ(after.Tritanium, c.Tritanium) << c.Mission;

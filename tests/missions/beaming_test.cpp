@@ -11,6 +11,7 @@
 
 #include "missions/cargo_fixture.h"
 #include "missions/dispatcher.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -66,10 +67,15 @@ PlanetRecord Planet(int owner, const std::string& code) {
   p.Colonists = 250;
   p.Supplies = 333;
   p.Megacredits = 2000;
-  p.GroundNeutronium = 501;
-  p.GroundTritanium = 502;
-  p.GroundDuranium = 503;
-  p.GroundMolybdenum = 504;
+  p.MinedNeutronium = 501;
+  p.MinedTritanium = 502;
+  p.MinedDuranium = 503;
+  p.MinedMolybdenum = 504;
+  // Not yet mined: no beam order touches these.
+  p.GroundNeutronium = 7001;
+  p.GroundTritanium = 7002;
+  p.GroundDuranium = 7003;
+  p.GroundMolybdenum = 7004;
   p.DensityNeutronium = 41;
   p.ColonistTax = 7;
   p.NativeClans = 12345;
@@ -144,6 +150,9 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
       {"multiple, fuel up to the tank", 4, 0, 500, own, "abc", kNoAlliance, 40, 700, 250, 1000, 502, 503, 504, 333, {.Fuel = 220}, 1},
       {"multiple, each good up to I or the planet's stock", 4, 3, 40, kForeign, "abc", kNoAlliance, 20, 700, 250, 15, 5, 5, 2, 5,
        {.Fuel = 15, .Tritanium = 3, .Duranium = 3, .Molybdenum = 2, .Supplies = 3}, 2},
+      {"multiple, nothing mined: the ground's minerals stay", 4, 5, 50, own, "abc", kNoAlliance, 40, 700, 250, 0, 0, 0, 0, 0, {}, 0},
+      {"multiple, only what is mined", 4, 9, 50, own, "abc", kNoAlliance, 40, 700, 250, 4, 3, 2, 1, 0,
+       {.Fuel = 4, .Tritanium = 3, .Duranium = 2, .Molybdenum = 1}, 1},
       {"multiple, supplies last when the hold is nearly full", 4, 5, 0, 0, "abc", kNoAlliance, 7, 700, 250, 0, 502, 503, 504, 333,
        {.Tritanium = 2, .Duranium = 2, .Molybdenum = 2, .Supplies = 1}, 1},
       // clang-format on
@@ -155,10 +164,10 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
     ship.Megacredits = static_cast<int16_t>(c.ShipCredits);
     PlanetRecord planet = Planet(c.PlanetOwner, c.PlanetCode);
     planet.Colonists = c.PlanetClans;
-    planet.GroundNeutronium = c.PlanetNeutronium;
-    planet.GroundTritanium = c.PlanetTritanium;
-    planet.GroundDuranium = c.PlanetDuranium;
-    planet.GroundMolybdenum = c.PlanetMolybdenum;
+    planet.MinedNeutronium = c.PlanetNeutronium;
+    planet.MinedTritanium = c.PlanetTritanium;
+    planet.MinedDuranium = c.PlanetDuranium;
+    planet.MinedMolybdenum = c.PlanetMolybdenum;
     planet.Supplies = c.PlanetSupplies;
     BeamGame g;
     WriteBeamGame(g, ship, planet, c.Allies);
@@ -176,10 +185,10 @@ TEST(BeamCargoTest, WhatMovesBetweenShipAndPlanet) {
     ship.Supplies = static_cast<int16_t>(ship.Supplies + m.Supplies);
     planet.Megacredits += m.CreditsDown - m.CreditsUp;
     planet.Colonists -= m.Clans;
-    planet.GroundNeutronium -= m.Fuel;
-    planet.GroundTritanium -= m.Tritanium;
-    planet.GroundDuranium -= m.Duranium;
-    planet.GroundMolybdenum -= m.Molybdenum;
+    planet.MinedNeutronium -= m.Fuel;
+    planet.MinedTritanium -= m.Tritanium;
+    planet.MinedDuranium -= m.Duranium;
+    planet.MinedMolybdenum -= m.Molybdenum;
     planet.Supplies -= m.Supplies;
     EXPECT_EQ(ReadBytes(g.Folder.File("SHIP.HST")), WithRecord(g.Ships, ShipOffset(kShip), ShipBytes(ship)));
     EXPECT_EQ(ReadBytes(g.Folder.File("PDATA.HST")), WithRecord(g.Planets, PdataOffset(kPlanet), PlanetBytes(planet)));
@@ -208,10 +217,10 @@ TEST(BeamCargoTest, TheBeamUpReports) {
   ShipRecord ship = ActingShip();
   ship.Supplies = static_cast<int16_t>(ship.Supplies + 20);
   PlanetRecord planet = Planet(kForeign, "abc");
-  planet.GroundNeutronium = 15;
-  planet.GroundTritanium = 5;
-  planet.GroundDuranium = 5;
-  planet.GroundMolybdenum = 2;
+  planet.MinedNeutronium = 15;
+  planet.MinedTritanium = 5;
+  planet.MinedDuranium = 5;
+  planet.MinedMolybdenum = 2;
   planet.Supplies = 5;
   WriteBeamGame(g, ship, planet, kNoAlliance);
   RunState run = LoadRun(g.Folder, kShip);
@@ -477,7 +486,7 @@ TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
   run.Config.ExtendedMissionsStartAt = 20;
   run.Config.BeamUpMultiple = 1;
   run.Config.TransferCrew = 1;
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RunMissionPass(run, 2);  // not a pass of mission 15
   RunMissionPass(run, 3);
   ShipRecord after = GetShip(g.Folder, kShip);
@@ -494,7 +503,6 @@ TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
   run.World.ShipTable[kShip].Mission = 38;
   RunMissionPass(run, 3);  // not a pass of mission 18
   RunMissionPass(run, 2);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(GetShip(g.Folder, kShip).Crew, ship.Crew - 5);
   EXPECT_EQ(GetShip(g.Folder, kTarget).Crew, TargetShip().Crew + 5);
   EXPECT_TRUE(ErrorLines(g.Folder).empty());

@@ -77,12 +77,15 @@ Answers RunWithKeys(int count, const std::string& keys) {
 
 TEST(ConfirmActionTest, TheKeysOfTheGameMaster) {
   const std::string get = "\"RACENAME GET\" Player 1";
-  // Lower-case y is no, Y and Enter are yes, anything else no; A carries out this
+  // Y and y and Enter are yes, n and anything else no; A (or a) carries out this
   // command and everything after it without asking again, DUMP in step 5 included.
-  const Answers a = RunWithKeys(6, "yY\rxA");
-  EXPECT_EQ(a.Prompts, std::vector<std::string>(5, get));
-  EXPECT_EQ(a.Logged, (std::vector<std::string>{"...N", "...Y", "...Y", "...N", "...A"}));
-  EXPECT_EQ(a.Reports, 4u);
+  const Answers a = RunWithKeys(7, "yY\rnxa");
+  EXPECT_EQ(a.Prompts, std::vector<std::string>(6, get));
+  EXPECT_EQ(a.Logged, (std::vector<std::string>{"...Y", "...Y", "...Y", "...N", "...N", "...A"}));
+  EXPECT_EQ(a.Reports, 5u);
+  const Answers upperAll = RunWithKeys(3, "NA");
+  EXPECT_EQ(upperAll.Logged, (std::vector<std::string>{"...N", "...A"}));
+  EXPECT_EQ(upperAll.Reports, 2u);
 
   // The end of the input answers no, to every question that is left.
   const Answers b = RunWithKeys(3, "Y");
@@ -98,8 +101,8 @@ TEST(ConfirmActionTest, TheKeysOfTheGameMaster) {
 
   // Answers one to a line, as a file of answers holds them: the line feed after an
   // answer is no answer of its own, an empty line is Enter (yes), CR LF counts once.
-  const Answers d = RunWithKeys(5, "y\nY\n\nx\r\nY\n");
-  EXPECT_EQ(d.Logged, (std::vector<std::string>{"...N", "...Y", "...Y", "...N", "...Y", "...N"}));
+  const Answers d = RunWithKeys(5, "y\nn\n\nx\r\nY\n");
+  EXPECT_EQ(d.Logged, (std::vector<std::string>{"...Y", "...N", "...Y", "...N", "...Y", "...N"}));
   EXPECT_EQ(d.Reports, 3u);
 }
 

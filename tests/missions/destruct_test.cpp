@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "missions/dispatcher.h"
 #include "missions/ship_mission_fixture.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -272,9 +273,8 @@ TEST(AutodestructTest, PassOneCarriesItOut) {
   run.Config.ExtendedMissions = 1;
   run.Config.ExtendedMissionsStartAt = 20;
   run.Config.Autodestruct = 1;
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RunMissionPass(run, 1);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(Bytes(GetShip(folder, kShip)), Bytes(EmptySlot(kShip)));
   EXPECT_EQ(Bytes(GetShip(folder, 13)), Bytes(EmptySlot(13)));
   EXPECT_EQ(run.World.ShipTable[kShip].Owner, 0);

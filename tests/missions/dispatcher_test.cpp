@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/mission_fixture.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -20,9 +21,8 @@ ConfigBlock MissionConfig() {
 }
 
 void RunPasses(RunState& run, int first, int last) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   for (int pass = first; pass <= last; ++pass) RunMissionPass(run, pass);
-  ::testing::internal::GetCapturedStdout();
 }
 
 ShipRecord MissionShip(int id, int owner, int mission) {
@@ -112,9 +112,9 @@ TEST(DispatcherTest, HostMineLayingIsTakenOver) {
     PlaceShip(folder, ship);
     RunState run = LoadMissionRun(folder);
     std::string screen;
-    ::testing::internal::CaptureStdout();
+    testing::ConsoleCapture console;
     RunMissionPass(run, 3);
-    screen = ::testing::internal::GetCapturedStdout();
+    screen = console.Text();
     EXPECT_NE(screen.find("(3/6): secondary missions..."), std::string::npos);
     const ShipRecord after = GetShip(folder, 6);
     EXPECT_EQ(after.Mission, c.After) << "owner " << c.Owner;

@@ -4,6 +4,7 @@
 #include "missions/mine_laying.h"
 #include "missions/mine_sweeping.h"
 #include "missions/mission_fixture.h"
+#include "support/console_capture.h"
 
 namespace ox {
 namespace {
@@ -62,7 +63,9 @@ TEST(LayMinefieldTest, Cases) {
       {"N makes a new field", Layer(2, "Nab", 5, 4), 0, 0, 0, own2, 2, 100, 0, 2, 0, true},
       {"named field of another owner", Layer(2, "abc", 5, 4), 0, 21, 0, foreign, 0, 0, 0, 0, 4, false},
       {"mines of race 4", Layer(2, "abc", 5, 4), 0, 4, 0, none, 1, 100, 0, 4, 0, true},
-      {"a negative count lays all", Layer(2, "abc", 5, 4), -7, 0, 0, none, 1, 100, 0, 2, 0, true},
+      {"a negative count lays nothing", Layer(2, "abc", 5, 12), -5, 0, 0, none, 0, 0, 0, 0, 12, false},
+      {"a negative count under MDH lays nothing", Layer(2, "MDH", 5, 12), -7, 0, 0, none, 0, 0, 0, 0, 12, false},
+      {"a negative count under MD0 lays nothing", Layer(2, "MD0", 5, 12), -1, 0, 0, own2, 0, 0, 0, 0, 12, false},
       {"no launchers",
        [] {
          ShipRecord s = Layer(2, "abc", 5, 4);
@@ -136,9 +139,9 @@ TEST(LayMinefieldTest, AllSlotsFull) {
   RunState run = LoadMissionRun(folder);
   run.CurrentShip = ship;
   const std::vector<uint8_t> mines = ReadBytes(folder.File("MINES.HST"));
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   LayMinefield(run, 8, 0, 0, 0, false);
-  const std::string screen = ::testing::internal::GetCapturedStdout();
+  const std::string screen = console.Text();
   EXPECT_NE(screen.find("   WARNING: ALL 500 MINEFIELD SLOTS ARE FULL!!!"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder.File("MINES.HST")), mines);
   EXPECT_EQ(GetShip(folder, 8).Ammunition, 40);
@@ -189,7 +192,7 @@ TEST(ScoopAndSweepTest, ScoopOwnField) {
     EXPECT_EQ(reports[0], std::string("(-m0001)<<< Minefield Report >>>\r\n\r\nFrom: Scoop               \r\n"
                                       "Our minefield at ( 500 , 510 )\r\nIt holds 3000 units.\r\nMinefield ID# 1\r\n"
                                       "We are inside it.\r\nWe have scooped") +
-                              c.Scooped + " mine units.\r\nWe have built " + std::to_string(c.Torpedoes - 20) +
+                              c.Scooped + " mine units.\r\nWe have built\r\n " + std::to_string(c.Torpedoes - 20) +
                               " torpedoes.");
   }
 }

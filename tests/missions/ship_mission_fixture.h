@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixture.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "missions/mission_fixture.h"
 
@@ -14,8 +15,6 @@ namespace ox::ship_missions_test {
 
 using namespace ox::fixture;
 using namespace ox::mission_fixture;
-
-inline const std::string kCrLf = "\r\n";
 
 // A ship record in SHIP.HST with its position and owner in SHIPXY.HST (fourth word 77).
 inline void PutOwnedShip(const TempFolder& f, const ShipRecord& s) { PutShipAt(f, s.ShipId, s, 77); }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,6 +135,41 @@ TEST(KeyScript, LoadedFromAFileWithCrLf) {
   Display missing = HeadlessDisplay(s);
   EXPECT_FALSE(LoadKeyScript(missing, TempPath("no such file")));
   EXPECT_EQ(missing.Keys, KeySource::None);
+}
+
+TEST(KeyScript, AWaitAnswersAtOnceHavingWaitedNoPoll) {
+  Surface s;
+  Display d = HeadlessDisplay(s);
+  UseKeyScript(d, {"Up", "7"});
+  int waited = -1;
+  EXPECT_EQ(WaitKeyStroke(d, 2500, &waited), kExtendedKey + kScanUp);
+  EXPECT_EQ(waited, 0);
+  EXPECT_EQ(WaitKeyStroke(d, kWaitWithoutLimit), '7');
+  EXPECT_EQ(WaitKeyStroke(d, kWaitWithoutLimit, &waited), kKeyEsc);  // used up
+  EXPECT_EQ(waited, 0);
+  Display none = HeadlessDisplay(s);
+  EXPECT_EQ(WaitKeyStroke(none, kWaitWithoutLimit), kKeyEsc);
+}
+
+// SIGTERM, SIGHUP and SIGINT, once answered, no longer end the process: every key read
+// from then on is Esc, from a script as from a window. (In a child process, since the
+// signals are the whole process's.)
+TEST(EndSignals, AreNotedAndAnsweredWithEsc) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          Surface s;
+          Display d = HeadlessDisplay(s);
+          UseKeyScript(d, {"a", "b", "c"});
+          AnswerEndSignalsWithEsc();
+          const bool before = !EndSignalled() && PollKey(d) == 'a';
+          ::raise(signal);
+          const bool after = EndSignalled() && PollKey(d) == kKeyEsc && WaitKeyStroke(d, 10) == kKeyEsc;
+          std::exit(before && after ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << signal;
+  }
 }
 
 TEST(Display, WithoutAKeySourceEveryKeyIsEsc) {

@@ -13,19 +13,20 @@
 #include "core/config.h"
 #include "core/fixture.h"
 #include "core/host.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/universe.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "platform/binfile.h"
+#include "support/console_capture.h"
 #include "support/run_loader.h"
 
 namespace ox::reports_test {
 
 using namespace ox::fixture;
 
-constexpr const char* kCrLf = "\r\n";
 const std::string kDashes(39, '-');
 
 // The header of a report: sender tag a0 and the number in three digits.
@@ -135,14 +136,8 @@ inline void PutBaseOf(const TempFolder& f, int n, int owner, int buildSlot) {
 
 // Runs f with the screen output swallowed.
 inline void Quietly(const std::function<void()>& f) {
-  ::testing::internal::CaptureStdout();
-  try {
-    f();
-  } catch (...) {
-    ::testing::internal::GetCapturedStdout();
-    throw;
-  }
-  ::testing::internal::GetCapturedStdout();
+  testing::ConsoleCapture quiet;
+  f();
 }
 
 // The run of phase 3 on the folder, loaded as the add-on loads it, with the host it

@@ -17,6 +17,7 @@
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
 #include "platform/clock.h"
+#include "support/console_capture.h"
 #include "support/run_loader.h"
 
 namespace ox {
@@ -81,9 +82,8 @@ RunState LoadRun(const TempFolder& folder, uint64_t seed = 1) {
 }
 
 void UpdateQuietly(RunState& run) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   UpdateExplorationMaps(run);
-  ::testing::internal::GetCapturedStdout();
 }
 
 // The bytes of planets 1..count in player p's row of OXEXPMAP.HST, '.' for a zero.

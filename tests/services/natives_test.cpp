@@ -20,6 +20,7 @@
 #include "formats/config_block.h"
 #include "formats/numbers.h"
 #include "lib/game_writer.h"
+#include "support/console_capture.h"
 #include "support/run_loader.h"
 
 namespace ox {
@@ -192,9 +193,8 @@ void Load(Loaded& g, const NativesGame& game, int phase, uint64_t seed) {
 }
 
 void Quietly(RunState& run, void (*service)(RunState&)) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   service(run);
-  ::testing::internal::GetCapturedStdout();
 }
 
 // The files as the services found them, with the named records replaced.
@@ -431,7 +431,7 @@ TEST(GiveNativeHelp, ShipPartsFightersAndTorpedoes) {
   want = base;
   want.Launchers[8] = 58 + 2;
   ExpectHelp(planetOf(9), &base, {Int(200, 161), Int(9, 8)}, planetOf(9), want, parts, "launchers");
-  for (const int16_t race : {2, 3, 4, 6})
+  for (const int16_t race : std::initializer_list<int16_t>{2, 3, 4, 6})
     ExpectHelp(planetOf(race), &base, {Int(200, 161)}, planetOf(race), base, "",
                "no parts from race " + std::to_string(race));
   BaseRecord full = base;
@@ -513,9 +513,9 @@ TEST(GiveNativeHelp, OneGiftAPlayerARun) {
   Loaded g;
   Load(g, game, 1, SeedDealing({Int(100, 1), Int(100, 21), Int(100, 1)}));
   g.Run.Once.Helped = {kOwner, 4};  // left from before: the service starts afresh
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   GiveNativeHelp(g.Run);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "   Receiving help from native populations...\n");
+  EXPECT_EQ(console.Text(), "   Receiving help from native populations...\n");
   first.Megacredits += 1800;
   other.Megacredits += 1800;
   ExpectPlanets(g, {{kPlanet, first}, {9, other}});
@@ -616,9 +616,9 @@ TEST(JoinNativesToColonists, EveryPlanetDrawsItsThreshold) {
   game.Planets = {{kPlanet, idle}, {8, joining}};
   Loaded g;
   Load(g, game, 3, SeedDealing(draws));
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   JoinNativesToColonists(g.Run);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "   Natives join colonists...\n");
+  EXPECT_EQ(console.Text(), "   Natives join colonists...\n");
   PlanetRecord want = joining;
   want.NativeClans = 30000 - 11;
   want.Colonists = 2500 + 11;

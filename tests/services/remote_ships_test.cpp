@@ -17,6 +17,7 @@
 #include "core/universe.h"
 #include "formats/config_block.h"
 #include "lib/game_writer.h"
+#include "support/console_capture.h"
 #include "support/run_loader.h"
 
 namespace ox {
@@ -96,9 +97,8 @@ void WriteRemoteGame(const TempFolder& folder, const RemoteGame& game) {
 RunState LoadRun(const TempFolder& folder, int phase) { return testing::LoadedRun(GameFolderOf(folder), phase); }
 
 void Quietly(RunState& run, void (*service)(RunState&, int), int step) {
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   service(run, step);
-  ::testing::internal::GetCapturedStdout();
 }
 
 Grant TablesOf(const TempFolder& folder, int ship) {
@@ -293,9 +293,8 @@ TEST(RemoteShipsReport, FourteenLinesToAMessage) {
   game.Grants.push_back({130, 2, 0});
   WriteRemoteGame(folder, game);
   RunState run = LoadRun(folder, 3);
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RemoteShipsReport(run);
-  ::testing::internal::GetCapturedStdout();
 
   auto line = [](const std::string& id, const std::string& name, const std::string& owners) {
     return id + Padded(name) + owners + "\r";
@@ -332,57 +331,12 @@ TEST(RemoteShipsReport, QueueFaultsAreLogged) {
   RunState run = LoadRun(folder, 3);
   PutWordAt(folder.File("MESSPNT.TMP"), 0, -1);  // a broken index
   std::filesystem::remove(folder.File("ORBIXERR.LOG"));
-  ::testing::internal::CaptureStdout();
+  testing::ConsoleCapture console;
   RemoteShipsReport(run);
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(run.ErrorCount, 4);
   EXPECT_EQ(Lines(folder.File("ORBIXERR.LOG")),
             (std::vector<std::string>{"Error 75 in [REMOTE CONTROL] Ship 14", "Error 75 in [REMOTE CONTROL] Ship 15",
                                       "Error 75 in [REMOTE CONTROL] Ship 14", "Error 75 in [REMOTE CONTROL] Ship 15"}));
-}
-
-TEST(RemoteController, WhoControlsAShip) {
-  struct Case {
-    int16_t GrantedBy, ControlledBy;
-    int Controller;
-  };
-  const Case cases[] = {{3, 5, 5}, {11, 1, 1}, {0, 5, 0}, {3, 0, 0}, {3, 3, 0}, {3, 12, 0}, {-3, 5, 0}, {12, 5, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.GrantedBy << " " << c.ControlledBy);
-    TempFolder folder;
-    RunState run = RunIn(folder);
-    WriteRemoteTables(folder, {{999, c.GrantedBy, c.ControlledBy}});  // the last entry of each table
-    EXPECT_EQ(RemoteController(run, 999), c.Controller);
-    EXPECT_EQ(ControllerOf(ReadRemoteTables(run), 999), c.Controller);
-    EXPECT_EQ(RemoteController(run, 998), 0);
-  }
-  TempFolder empty;
-  RunState run = RunIn(empty);
-  EXPECT_EQ(RemoteController(run, 5), 0);
-  EXPECT_FALSE(Exists(empty.File("REMOTE2.HST")));
-}
-
-// The owner a command should see: the granting player while the ship is lent.
-TEST(RemoteShipOwner, LentShipsBelongToWhoGrantedThem) {
-  struct Case {
-    const char* What;
-    int16_t Owner;
-    Grant Tables;
-    int Expected;
-  };
-  const Case cases[] = {
-      {"with its controller", 5, {1, 3, 5}, 3},   {"back with its owner", 3, {1, 3, 5}, 3},
-      {"taken by someone else", 4, {1, 3, 5}, 4}, {"not granted", 5, {1, 5, 0}, 5},
-      {"damaged table A", 5, {1, 14, 5}, 5},      {"empty slot", 0, {1, 3, 0}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    TempFolder folder;
-    RunState run = RunIn(folder);
-    run.World.ShipTable[1].Owner = c.Owner;
-    WriteRemoteTables(folder, {{1, c.Tables.GrantedBy, c.Tables.ControlledBy}});
-    EXPECT_EQ(RemoteShipOwner(run, 1), c.Expected);
-  }
 }
 
 }  // namespace

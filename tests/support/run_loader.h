@@ -9,23 +9,18 @@
 #include <optional>
 #include <string>
 
-#include "core/driver.h"
+#include "driver/driver.h"
 #include "core/run_state.h"
 #include "platform/clock.h"
+#include "support/console_capture.h"
 
 namespace ox::testing {
 
 // Loads run with LoadRunData, the screen output swallowed (also when the load throws).
 // run.GameFolder, Phase, Host and MaxShips are the caller's.
 inline void LoadQuietly(RunState& run) {
-  ::testing::internal::CaptureStdout();
-  try {
-    LoadRunData(run);
-  } catch (...) {
-    ::testing::internal::GetCapturedStdout();
-    throw;
-  }
-  ::testing::internal::GetCapturedStdout();
+  ConsoleCapture quiet;
+  LoadRunData(run);
 }
 
 // The run of a phase on gameFolder (as the add-on has it, ending in a backslash) under

@@ -157,16 +157,16 @@ TEST(OxdumpTest, AnEmptyFolderIsReportedFileByFileAndStaysEmpty) {
   EXPECT_TRUE(std::filesystem::is_empty(game.Path));
 }
 
-TEST(OxdumpTest, CommandLineFaultsEndWithStatusOne) {
+TEST(OxdumpTest, AMissingFolderFailsAndBadUsageSaysSo) {
   TempFolder game;
   ProgramResult r = RunProgram(Oxdump(), Quote(game.File("NOWHERE")));
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Output, "oxdump: " + game.File("NOWHERE") + ": no such folder\n");
   r = RunProgram(Oxdump(), Quote(game.Path) + " planets starships");
-  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Status, 2);
   EXPECT_NE(r.Output.find("oxdump: unknown what: starships"), std::string::npos) << r.Output;
   r = RunProgram(Oxdump(), "");
-  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Status, 2);
 }
 
 // One occupied record among empty ones in each universe file, with a different value

@@ -15,7 +15,7 @@ using test::Differences;
 using test::PixelSet;
 using test::PixelsOf;
 
-// The Part's table of advances, row by row.
+// The stroke font's advance widths in pixels: each row lists the characters of one width.
 const std::map<int, std::string>& AdvanceTable() {
   static const std::map<int, std::string> table = {
       {1, "il'.|"},
@@ -23,7 +23,7 @@ const std::map<int, std::string>& AdvanceTable() {
       {3, "Ij()[] \x10\x11"},
       {4, "Jfr\\/"},
       {5, "1ckstvxyz~=%!\xCF"},
-      {6, "02356789BEFKLPSXYZ?abdeghnopqu\x85\x8A\x95\x97\xD4\xF8"},
+      {6, "02356789BEFKLPSXYZ?_abdeghnopqu\x85\x8A\x95\x97\xD4\xF8"},
       {7, "4CDGHNRTU-\x18\x19"},
       {8, "AMOQV"},
       {9, "mw@\xB8\xAD"},
@@ -32,11 +32,11 @@ const std::map<int, std::string>& AdvanceTable() {
   return table;
 }
 
-TEST(StrokeFont, EveryGlyphHasTheAdvanceOfThePart) {
+TEST(StrokeFont, EveryGlyphHasTheAdvanceOfItsRowAndOnlyThoseHaveGlyphs) {
   std::map<int, int> expected;
   for (const auto& [advance, chars] : AdvanceTable())
     for (char c : chars) expected[static_cast<unsigned char>(c)] = advance;
-  EXPECT_EQ(expected.size(), 96u);
+  EXPECT_EQ(expected.size(), 97u);
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<unsigned char>(code);
     const auto it = expected.find(code);
@@ -217,8 +217,22 @@ TEST(DrawText, UndrawableCharactersDrawNothingButTheBox) {
   EXPECT_TRUE(PixelsOf(s, 1).empty());
   EXPECT_EQ(PixelsOf(s, 5).size(), 5u * 16u);  // 99..103: width 2 + the pixel each side
   Surface t;
-  DrawText(t, "+*^#$<>_{}\"", 100, 50, 1, false, true, 0, 0);
+  DrawText(t, "+*^#$<>{}\"", 100, 50, 1, false, true, 0, 0);
   EXPECT_TRUE(PixelsOf(t, 1).empty());
+}
+
+// Folder names such as game_1 show their "_": a line over the glyph's advance at the
+// depth of the descenders, so that it does not merge with the letters around it.
+TEST(DrawText, UnderscoreIsALineAtTheDescenders) {
+  Surface s;
+  DrawText(s, "a_b", 100, 50, 1, false, true, 0, 0);
+  PixelSet line;
+  const int pen = 100 + GlyphAdvance('a') + 1;
+  for (int x = pen; x < pen + 6; ++x) line.insert({x, 66});
+  Surface without;
+  DrawText(without, "a", 100, 50, 1, false, true, 0, 0);
+  DrawText(without, "b", pen + 7, 50, 1, false, true, 0, 0);
+  EXPECT_EQ(Differences(s, without), line);
 }
 
 TEST(DrawText, KerningStepPullsBackOnlyInWideSpacing) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/binfile.h"
-#include "winlib/rounding.h"
+#include "platform/rounding.h"
 #include "winlib_support.h"
 
 namespace ox {
@@ -22,7 +22,7 @@ TEST(MessageBox, TwoLinesFirstBoldIs130High) {
   EXPECT_EQ(size.Height, 130);
   const int w = size.Width;
   EXPECT_EQ(w, TextWidth("^Orbitax SE", false) + 180);
-  const int top = 240 - 65, left = RoundHalfEven(320 - w / 2.0);
+  const int top = 240 - 65, left = static_cast<int>(RoundHalfEven(320 - w / 2.0));
   // The window: frame and active title bar with a close button.
   EXPECT_EQ(PixelAt(s, left + w, top + 130), kDark);
   EXPECT_EQ(PixelAt(s, left + w - 19, top + 5), kHighlight);
@@ -100,9 +100,7 @@ TEST(MessageBox, IconAt20And40) {
   std::vector<uint8_t> bytes(2 + 2048);
   PutWord(bytes.data(), 1);
   for (size_t i = 2; i < bytes.size(); i += 2) PutWord(bytes.data() + i, 12);
-  const std::string path = TempFile("MBOX.ICO");
-  WriteFileBytes(path, 0, bytes);
-  SetIconFile(ui, path);
+  SetIcons(ui, bytes);
   UseKeyScript(d, {"Enter"});
   MessageBox(ui, d, "", "", 0, 1);
   // left 227, top 182: the icon's 32 x 32 pixels at (left + 21, top + 41).

@@ -119,7 +119,7 @@ TEST(Window, LeadingCloseMarkBecomesACloseButton) {
 // An icon file of two icons: icon 1 has colour 12 at (c, r) = (0, 0), colour 4 at
 // (20, 3), colour 14 at (5, 7), colour 15 at (6, 7), colour 0 at (7, 7); icon 2 is all 9
 // in column 2. Everything else is transparent.
-std::string WriteTestIcons() {
+std::vector<uint8_t> TestIcons() {
   std::vector<uint8_t> bytes(2 + 2 * 2048);
   PutWord(bytes.data(), 2);
   for (size_t i = 2; i < bytes.size(); i += 2) PutWord(bytes.data() + i, -1);
@@ -132,17 +132,14 @@ std::string WriteTestIcons() {
   put(1, 6, 7, 15);
   put(1, 7, 7, 0);
   for (int r = 0; r < 32; ++r) put(2, 2, r, 9);
-  const std::string path = TempFile("ICONS.DAT");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
+  return bytes;
 }
 
 TEST(Icons, DrawnColumnByColumnOnePixelInAndCutToTheSize) {
   Surface s;
   ClearSurface(s, 3);
   Ui ui = TestUi(s);
-  SetIconFile(ui, WriteTestIcons());
+  SetIcons(ui, TestIcons());
   EXPECT_EQ(IconCount(ui), 2);
   DrawIcon(ui, 1, 50, 60, 16);
   EXPECT_EQ(PixelAt(s, 51, 61), 12);
@@ -162,7 +159,7 @@ TEST(Icons, EmbossedMapsTheColours) {
   Surface s;
   ClearSurface(s, 3);
   Ui ui = TestUi(s);
-  SetIconFile(ui, WriteTestIcons());
+  SetIcons(ui, TestIcons());
   DrawIconEmbossed(ui, 1, 50, 60, 32);
   EXPECT_EQ(PixelAt(s, 51, 61), kShadow);      // 12: any other colour
   EXPECT_EQ(PixelAt(s, 71, 64), kShadow);      // 4
@@ -172,17 +169,17 @@ TEST(Icons, EmbossedMapsTheColours) {
   EXPECT_EQ(PixelAt(s, 50, 60), 3);
 }
 
-TEST(Icons, NothingForNoFileOrANumberOutOfRange) {
+TEST(Icons, NothingForNoIconsOrANumberOutOfRange) {
   Surface s;
   Ui ui = TestUi(s);
   DrawIcon(ui, 1, 50, 60, 32);  // no icon file yet
-  SetIconFile(ui, WriteTestIcons());
+  SetIcons(ui, TestIcons());
   DrawIcon(ui, 0, 50, 60, 32);
   DrawIcon(ui, -1, 50, 60, 32);
   DrawIcon(ui, 3, 50, 60, 32);
   DrawIconEmbossed(ui, 3, 50, 60, 32);
   EXPECT_EQ(PixelsOf(s, 0).size(), 640u * 480u);
-  SetIconFile(ui, TempFile("NOSUCH.DAT"));
+  ClearIcons(ui);
   EXPECT_FALSE(ui.Icons.Present);
   DrawIcon(ui, 1, 50, 60, 32);
   EXPECT_EQ(PixelsOf(s, 0).size(), 640u * 480u);
@@ -192,7 +189,7 @@ TEST(Icons, WindowIconMovesTheTitle) {
   Surface s;
   Ui ui = TestUi(s);
   ui.Scheme.ActiveGradient = -1;
-  SetIconFile(ui, WriteTestIcons());
+  SetIcons(ui, TestIcons());
   DrawWindow(ui, "Orbitax", 20, 20, 300, 100, kWindowTitleBar, true, 1);
   EXPECT_EQ(PixelAt(s, 26, 26), 12);  // icon 1 at (x + 5, y + 5), size 16
   Surface want;

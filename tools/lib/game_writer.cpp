@@ -61,6 +61,123 @@ std::string Fixed(const std::string& s, size_t width) {
   return out;
 }
 
+// The host's configuration, HCONFIG.HST: 340 bytes of settings, each at a typical value
+// inside the range the host accepts. Most settings are 16-bit words, the per-race ones a
+// word for each of twelve slots; the meteors' ore ranges (two groups of eight) and the
+// planetary income limit are 32-bit numbers. Every value the add-on reads is here.
+struct HostSetting {
+  int Offset;  // byte offset in the file
+  int Width;   // 2 or 4 bytes
+  int Count;   // consecutive values of that width
+  int32_t Value;
+};
+constexpr int kHostConfigFileBytes = 340;
+constexpr int kMinefieldSwitch = 4;
+// clang-format off
+constexpr HostSetting kHostSettings[] = {
+    {0,   2, 1,  75},     // recycle rate, percent of a scrapped part's minerals
+    {2,   2, 1,  2},      // random meteor rate
+    {4,   2, 1,  1},      // minefields allowed (set from the game below)
+    {6,   2, 1,  1},      // alchemy ships allowed
+    {8,   2, 1,  1},      // old messages deleted
+    {10,  2, 1,  0},      // passwords disabled
+    {12,  2, 12, 1},      // ground attack kill factor, per race
+    {36,  2, 12, 1},      // ground defense factor, per race
+    {60,  2, 12, 0},      // free fighters per starbase, per race
+    {84,  2, 12, 100},    // mining rate, percent, per race
+    {108, 2, 12, 100},    // colonist tax rate, percent, per race
+    {132, 2, 1,  1},      // race 10 builds fighters in space
+    {134, 2, 1,  1},      // race 11 builds fighters in space
+    {136, 2, 1,  1},      // race 9 builds fighters in space
+    {138, 2, 1,  1},      // cloak failure rate
+    {140, 2, 1,  0},      // cloaked ships can be robbed
+    {142, 2, 1,  300},    // scan range
+    {144, 2, 1,  200},    // dark sense range
+    {146, 2, 1,  1},      // happy starbase planets (the ship-mission happiness bonus)
+    {148, 2, 1,  1},      // rebel ground attack
+    {150, 2, 1,  1},      // super refit
+    {152, 2, 1,  1},      // web mines allowed
+    {154, 2, 1,  5},      // cloak fuel burn
+    {156, 2, 1,  200},    // long scan range
+    {158, 2, 1,  1},      // new natives
+    {160, 2, 1,  1},      // planets attack ships
+    {162, 2, 1,  100},    // assimilation rate, percent
+    {164, 2, 1,  5},      // web mine decay, percent
+    {166, 2, 1,  5},      // mine decay, percent
+    {168, 2, 1,  150},    // largest minefield radius
+    {170, 2, 1,  5},      // fuel decay, percent
+    {172, 2, 1,  1},      // structure decay
+    {174, 2, 1,  1},      // colonists eat supplies
+    {176, 2, 1,  1},      // movement without fuel
+    {178, 2, 1,  1},      // mine hit odds, percent
+    {180, 2, 1,  5},      // web mine hit odds, percent
+    {182, 2, 1,  200},    // minefield scan range
+    {184, 2, 1,  1},      // mines destroy mines
+    {186, 2, 1,  0},      // engine shield bonus
+    {188, 2, 1,  0},      // engine shield bonus rate
+    {190, 2, 1,  20},     // mine units swept per fighter
+    {192, 2, 1,  1},      // fighters sweep web mines
+    {194, 2, 1,  4},      // mine units swept per beam, per beam type squared
+    {196, 2, 1,  3},      // web mine units swept the same way
+    {198, 2, 1,  5},      // happiness bonus per starbase
+    {200, 2, 1,  1},      // robbery failure rate
+    {202, 2, 1,  0},      // planets attack race 10
+    {204, 2, 1,  0},      // planets attack race 4
+    {206, 2, 1,  5},      // beam sweep range, normal mines
+    {208, 2, 1,  3},      // beam sweep range, web mines
+    {210, 2, 1,  1},      // science missions
+    {212, 2, 1,  5},      // mine hit odds of cloaked ships, tenths of a percent
+    {214, 2, 1,  1},      // damage that makes a cloak fail
+    {216, 2, 1,  1},      // race 1 combat bonus
+    {218, 2, 1,  0},      // meteor shower odds, percent
+    {220, 4, 4,  10},     // meteor shower ore, least of each mineral
+    {236, 4, 4,  200},    // meteor shower ore, most of each mineral
+    {252, 2, 1,  2},      // large meteors per turn
+    {254, 4, 4,  100},    // large meteor ore, least of each mineral
+    {270, 4, 4,  10000},  // large meteor ore, most of each mineral
+    {286, 2, 1,  1},      // meteor messages
+    {288, 2, 1,  0},      // towing with one engine
+    {290, 2, 1,  1},      // hyperwarp hulls
+    {292, 2, 1,  10},     // climate death rate, percent
+    {294, 2, 1,  1},      // gravity wells
+    {296, 2, 1,  1},      // race 7 prefers hot planets
+    {298, 2, 1,  0},      // mines destroy web mines
+    {300, 2, 1,  1},      // climate limits population
+    {302, 4, 1,  5000},   // most megacredits a planet earns per turn
+    {306, 2, 1,  0},      // ion storm activity
+    {308, 2, 1,  1},      // chunnel hulls
+    {310, 2, 1,  1},      // super spy deluxe
+    {312, 2, 1,  1},      // ion storms hide mines
+    {314, 2, 1,  1},      // glory device hulls
+    {316, 2, 1,  1},      // anti-cloak hull
+    {318, 2, 1,  1},      // gambling hull
+    {320, 2, 1,  1},      // cloaked ships attack
+    {322, 2, 1,  1},      // ship cloning
+    {324, 2, 1,  1},      // boarding parties
+    {326, 2, 1,  1},      // imperial assault hull
+    {328, 2, 1,  2},      // ram scoop fuel per light year
+    {330, 2, 1,  1},      // advanced refinery hull
+    {332, 2, 1,  1},      // bioscanner hulls
+    {334, 2, 1,  7},      // hull tech below which damage also limits the warp
+    {336, 2, 1,  0},      // a host switch, off
+    {338, 2, 1,  1},      // a host switch, on
+};
+// clang-format on
+
+std::vector<uint8_t> HostConfiguration(bool minefieldsAllowed) {
+  std::vector<uint8_t> bytes(kHostConfigFileBytes, 0);
+  for (const HostSetting& h : kHostSettings)
+    for (int i = 0; i < h.Count; ++i) {
+      uint8_t* at = bytes.data() + h.Offset + h.Width * i;
+      if (h.Width == 4)
+        PutLong(at, h.Value);
+      else
+        PutWord(at, static_cast<int16_t>(h.Value));
+    }
+  PutWord(bytes.data() + kMinefieldSwitch, minefieldsAllowed ? 1 : 0);
+  return bytes;
+}
+
 void WriteNames(const std::string& dir) {
   std::vector<uint8_t> race(682, ' ');
   for (int p = 0; p < 11; ++p) {
@@ -252,24 +369,8 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     WriteWhole(dir + "GEN.HST", gen);
   }
 
-  // HCONFIG.HST: every word 1 (the host's options on), with real values where the add-on
-  // reads a number rather than a switch.
-  {
-    std::vector<uint8_t> hc(340, 0);
-    for (int off = 0; off < 340; off += 2) PutWord(hc.data() + off, 1);
-    PutWord(hc.data() + 0, 75);  // recycle rate, percent
-    PutWord(hc.data() + 4, game.MinefieldsAllowed ? 1 : 0);
-    PutWord(hc.data() + 198, 5);    // happiness bonus per ship
-    PutWord(hc.data() + 156, 200);  // long scan range
-    PutWord(hc.data() + 168, 150);  // largest minefield radius
-    PutWord(hc.data() + 182, 200);  // minefield scan range
-    PutWord(hc.data() + 190, 20);   // mines swept per fighter
-    PutWord(hc.data() + 194, 4);    // mines swept per beam
-    PutWord(hc.data() + 196, 3);    // web mines swept per beam
-    PutWord(hc.data() + 206, 5);    // sweep range
-    PutWord(hc.data() + 208, 3);    // web mine sweep range
-    WriteWhole(dir + "HCONFIG.HST", hc);
-  }
+  // HCONFIG.HST: the host's configuration at typical settings.
+  WriteWhole(dir + "HCONFIG.HST", HostConfiguration(game.MinefieldsAllowed));
 
   // GREY.HST: alliance words at 1822; players 1 and 2 are allied.
   {

@@ -1,6 +1,4 @@
-#include "core/driver.h"
-
-#include <cctype>
+#include "driver/driver.h"
 
 #include "commands/command_scan.h"
 #include "core/config.h"
@@ -8,10 +6,12 @@
 #include "core/log.h"
 #include "core/messages.h"
 #include "core/records.h"
+#include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "core/universe.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "missions/dispatcher.h"
 #include "reports/alliance_report.h"
 #include "reports/fleet_reports.h"
@@ -24,7 +24,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/fault.h"
+#include "platform/interrupt.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 namespace ox {
@@ -32,68 +34,78 @@ namespace {
 
 constexpr const char* kPercentRun = "%%%%%%%%%%%% ";
 constexpr const char* kPercentRunEnd = " %%%%%%%%%%%%";
-constexpr int kErrorCommandProcessorMessage = 8;  // "[COMMAND PROCESSOR] Message" and the number
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+// Blanks out every whole-word occurrence of word in the upper-cased tail t, and the same
+// characters of typed (the tail as typed, case kept); true when there was one.
+bool TakeSwitch(std::string& t, std::string& typed, std::string_view word) {
+  const std::string before = t;
+  if (!TakeWholeWord(t, word)) return false;
+  for (size_t i = 0; i < t.size() && i < typed.size(); ++i)
+    if (t[i] != before[i]) typed[i] = ' ';
+  return true;
 }
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
+// The Linux side of the help screen: the other spellings, the exit statuses, where more is.
+constexpr const char* kHelpLinuxLines[] = {
+    "     --help   - This help        --version - The version and the licence",
+    "",
+    " The game folder may be given as a Linux path or DOS-style ('/HOME/GM/GAME\\').",
+    " Exit status: 0 clean run; 1 the phase ran but errors are in ORBIXERR.LOG;",
+    "  2 bad command line; 3 refused (no such folder, not a game folder, host refused);",
+    "  4 a fault stopped the phase; 130/143 stopped by Ctrl-C/SIGTERM (the next run",
+    "  restores the folder). Nothing waits for a key unless input is a terminal.",
+    " Environment: NO_COLOR, TERM=dumb (no colours); ORBITAX_SEED=N (repeatable dice).",
+    " More: man orbitax; docs/orbitax.md (game master), docs/players.md (players).",
+};
 
-// Blanks out every whole-word occurrence of word in t; true when there was one.
-bool TakeSwitch(std::string& t, const std::string& word) {
-  bool found = false;
-  size_t at = 0;
-  while ((at = t.find(word, at)) != std::string::npos) {
-    const bool startsWord = at == 0 || t[at - 1] == ' ';
-    const bool endsWord = at + word.size() == t.size() || t[at + word.size()] == ' ';
-    if (startsWord && endsWord) {
-      t.replace(at, word.size(), std::string(word.size(), ' '));
-      found = true;
-    }
-    at += word.size();
-  }
-  return found;
-}
-
-void ShowHelp(RunState& run) {
-  ConsoleClear();
+void ShowHelp(RunState& run, bool clear) {
+  if (clear) ConsoleClear();
   Banner(kBannerText, kWhite, kBlue);
   ConsoleColour(kYellow);
   ConsolePrintLine(kCreditLine);
   ConsolePrint(ConsoleText(run, 11));
   ConsoleColour(kLightGrey);
-  ConsolePrint(" ORBITAX [/H,/?] path");
+  ConsolePrint(" ORBITAX [/H,/?] [/STEP] path");
   ConsolePrint(ConsoleText(run, 35));
+  for (const char* line : kHelpLinuxLines) ConsolePrintLine(line);
   ConsoleColour(kLightGrey);
   ConsoleFlush();
 }
 
-// Copies the 500-ship REMOTE.HST into the 999-ship REMOTE2.HST and deletes it.
-void ConvertRemoteFile(RunState& run) {
-  BinaryFile from = OpenBinary(GamePath(run, "REMOTE.HST"));
-  BinaryFile to = OpenBinary(GamePath(run, "REMOTE2.HST"));
-  uint8_t w[2];
-  for (int i = 1; i <= 500; ++i) {
-    ReadAt(from, 2 * (i - 1), w, 2);
-    WriteAt(to, 2 * (i - 1), w, 2);
-    ReadAt(from, 1000 + 2 * (i - 1), w, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), w, 2);
-  }
-  const uint8_t zero[2] = {0, 0};
-  for (int i = 501; i <= 999; ++i) {
-    WriteAt(to, 2 * (i - 1), zero, 2);
-    WriteAt(to, 1998 + 2 * (i - 1), zero, 2);
-  }
-  CloseBinary(from);
-  CloseBinary(to);
-  DeleteFile(GamePath(run, "REMOTE.HST"));
+// Why the add-on will not run on the folder, or empty when it looks like a game folder:
+// it must exist, be a folder, and hold the host's log or its universe files.
+std::string FolderRefusal(const RunState& run, const std::string& typed) {
+  const std::string shown = typed.empty() ? ShownPath(run, "") : typed;
+  const std::string folder = run.GameFolder.empty() ? std::string(".") : run.GameFolder;
+  if (!PathExists(folder)) return "orbitax: " + shown + ": no such folder";
+  if (!IsFolder(folder)) return "orbitax: " + shown + ": not a folder";
+  for (const char* file : {"HOST.LOG", "PDATA.HST", "SHIP.HST", "XYPLAN.HST", "GEN.HST"})
+    if (FileExists(GamePath(run, file))) return {};
+  return "orbitax: " + shown +
+         ": not a game folder (it holds neither HOST.LOG nor the universe files PDATA.HST, SHIP.HST, XYPLAN.HST, "
+         "GEN.HST)";
+}
+
+// The players' texts when the game has no LANG.PLN: said once a run, on the screen, in
+// HOST.LOG and in ORBIXERR.LOG.
+void NoteBuiltInPlayerTexts(RunState& run) {
+  const std::string note = "Note: no usable LANG.PLN (missing or empty) in " + ShownPath(run, "") +
+                           " nor in the current folder; the players' messages use the built-in English texts.";
+  LogDiagnostic(run, note);
+  AppendTextLine(GamePath(run, "ORBIXERR.LOG"), note);
+}
+
+// A stop asked for by a signal: true from then on, and the run ends at the boundary.
+bool StopAsked() { return StopSignal() != 0; }
+
+// The end of a run stopped by a signal: the phase was not completed and not recorded.
+int ReportStop(RunState& run) {
+  const int signal = StopSignal();
+  LogDiagnostic(run, "orbitax: stopped by " + std::string(StopSignalName(signal)) + " during phase" +
+                         SignedText(run.Phase) + " in " + ShownPath(run, "") +
+                         "; the phase is not recorded. The next run restores the folder and runs the phase again.");
+  ConsoleFlush();
+  return kExitInterrupted + signal;
 }
 
 void PrintHeader(RunState& run) {
@@ -116,7 +128,7 @@ void PrintHeader(RunState& run) {
   if (run.GameFolder.empty())
     ConsolePrintLine(PlayerText(run, 4));
   else
-    ConsolePrintLine(PlayerText(run, 5) + run.GameFolder);
+    ConsolePrintLine(PlayerText(run, 5) + ShownPath(run, ""));
   LogLine(run, "");
   ConsoleColour(kLightGreen);
   ConsolePrintLine(std::string(6, '\xAE') + "< FASE" + SignedText(run.Phase) + " >" + std::string(6, '\xAF'));
@@ -126,50 +138,63 @@ void PrintHeader(RunState& run) {
 
 void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
+  // A stop signal ends the phase between two of its operations.
   const int hostMessages = QueuedMessageCount(run);
-  for (int step = 1; step <= 5; ++step) RunCommandStep(run, step, hostMessages);
+  for (int step = 1; step <= 5; ++step) {
+    if (StopAsked()) return;
+    RunCommandStep(run, step, hostMessages);
+  }
+  if (StopAsked()) return;
   RemoteShips(run, 1);  // the ships lent last turn go back to their owners
   if (HappyStarbasePlanetsOn(run)) HappyStarbasePlanets(run);
   BaseSelfRepair(run);
   const bool missions = run.Config.ExtendedMissions > 0;
-  for (int step = 6; step <= 8; ++step) RunCommandStep(run, step, hostMessages);
+  for (int step = 6; step <= 8; ++step) {
+    if (StopAsked()) return;
+    RunCommandStep(run, step, hostMessages);
+  }
   if (missions)
-    for (int pass = 1; pass <= 3; ++pass) RunMissionPass(run, pass);
+    for (int pass = 1; pass <= 3; ++pass) {
+      if (StopAsked()) return;
+      RunMissionPass(run, pass);
+    }
+  if (StopAsked()) return;
   RunCommandStep(run, 9, hostMessages);
-  if (missions) RunMissionPass(run, 4);  // ships scoop mines
+  if (missions && !StopAsked()) RunMissionPass(run, 4);  // ships scoop mines
+  if (StopAsked()) return;
   RunCommandStep(run, 10, hostMessages);
-  if (missions) RunMissionPass(run, 5);  // ships sweep mines
+  if (missions && !StopAsked()) RunMissionPass(run, 5);  // ships sweep mines
+  if (StopAsked()) return;
   // The clean-up is a fault boundary of its own: an index it cannot compact (the host's
   // count is negative) stays as it is, is logged as message 0 of the command processor,
   // and the rest of the phase still runs.
   try {
     DumpCommandMessages(run);
   } catch (const Fault& fault) {
-    ReportError(run, kErrorCommandProcessorMessage, fault.Code, 0, 0, 0);
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
   }
+  if (StopAsked()) return;
   if (run.Config.HelpFromNatives != 0) GiveNativeHelp(run);
   SaveAlliances(run);
 }
-
-constexpr int kErrorExplorationMaps = 31;
 
 // Phase 3: the end-of-turn services and reports, each under its switch. Every report
 // is its own fault boundary.
 void RunPhaseThree(RunState& run) {
   const ConfigBlock& c = run.Config;
-  if (c.NativesJoinColonists > 0) JoinNativesToColonists(run);
-  if (c.StarfleetSummaryMessage > 0) SendStarfleetSummary(run);
-  if (c.AlliancesMessage > 0) SendAllianceReport(run);
-  if (c.BuildQueueMessage > 0 && run.World.TurnNumber > 0) SendBuildQueue(run);
-  if (c.AlternativeScore > 0) SendScores(run);
-  if (c.ExplorationMaps > 0) {
+  if (c.NativesJoinColonists > 0 && !StopAsked()) JoinNativesToColonists(run);
+  if (c.StarfleetSummaryMessage > 0 && !StopAsked()) SendStarfleetSummary(run);
+  if (c.AlliancesMessage > 0 && !StopAsked()) SendAllianceReport(run);
+  if (c.BuildQueueMessage > 0 && run.World.TurnNumber > 0 && !StopAsked()) SendBuildQueue(run);
+  if (c.AlternativeScore > 0 && !StopAsked()) SendScores(run);
+  if (c.ExplorationMaps > 0 && !StopAsked()) {
     try {
       UpdateExplorationMaps(run);
     } catch (const Fault& fault) {
       ReportError(run, kErrorExplorationMaps, fault.Code, 0, 0, 0);
     }
   }
-  if (c.RemoteShipControl > 0) {
+  if (c.RemoteShipControl > 0 && !StopAsked()) {
     RemoteShips(run, 2);
     RemoteShipsReport(run);
   }
@@ -192,24 +217,28 @@ void FinishRun(RunState& run) {
   if (run.Phase == 3) DeleteFile(stateFile);
   LogLine(run, "");
   if (run.ErrorCount > 0) {
+    // The summary is a diagnostic: standard error, with the error log's real path.
+    ConsoleUse(ConsoleStream::Diagnostics);
     Banner(ConsoleText(run, 30) + kBannerText, kWhite, kRed);
     ConsoleColour(kLightGrey);
     const std::string count = SignedText(run.ErrorCount) + ConsoleText(run, 31);
-    const std::string details = ConsoleText(run, 32) + run.GameFolder + "ORBIXERR.LOG .";
+    const std::string details = ConsoleText(run, 32) + ShownPath(run, "ORBIXERR.LOG") + " .";
     ConsolePrintLine(count);
     ConsolePrintLine(details);
     ConsolePrint(ConsoleText(run, 33));
     ConsoleColour(kLightBlue);
     ConsolePrint(kContactAddress);
     ConsoleColour(kLightGrey);
-    ConsolePrintLine(ConsoleText(run, 34));
+    const bool wait = KeyWaitPossible();
+    ConsolePrintLine(wait ? ConsoleText(run, 34) : std::string());
     LogLine(run, kPercentRun + ConsoleText(run, 30) + kBannerText + kPercentRunEnd, 0);
     LogLine(run, count, 0);
     LogLine(run, details, 0);
     LogLine(run, ConsoleText(run, 33) + ": " + kContactAddress, 0);
-    WaitKeyOrSeconds(5);
+    if (wait) WaitKeyOrSeconds(5);
   }
   ConsoleColour(kLightGrey);
+  ConsoleUse(ConsoleStream::Progress);
   ConsoleFlush();
 }
 
@@ -223,8 +252,7 @@ void LoadRunData(RunState& run) {
   LoadHostConfig(run);
   LogLine(run, "");
   LogLine(run, ConsoleText(run, 22));
-  if (!FileExists(GamePath(run, "REMOTE2.HST")))
-    WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  CreateRemoteFileIfMissing(run);
   LoadPlayerRaces(run);
   LoadAlliances(run);
   RunUniversePass(run);
@@ -238,11 +266,14 @@ void LoadRunData(RunState& run) {
 CommandLine ParseCommandLine(const std::string& tail) {
   CommandLine c;
   // Switches count only as whole words, so a Linux path such as /home/gm/game keeps its /H.
-  std::string t = Upper(tail);
-  c.Help = TakeSwitch(t, "/H");
-  if (!c.Help) c.Help = TakeSwitch(t, "/?");
-  c.StepMode = TakeSwitch(t, "/STEP");
-  t = Trim(t);
+  std::string t = UpperText(tail);
+  std::string typed = tail;
+  c.DosHelp = TakeSwitch(t, typed, "/H");
+  if (!c.DosHelp) c.DosHelp = TakeSwitch(t, typed, "/?");
+  c.Help = TakeSwitch(t, typed, "--HELP") || c.DosHelp;
+  c.StepMode = TakeSwitch(t, typed, "/STEP");
+  c.TypedFolder = WithoutBlanksAround(typed);
+  t = WithoutBlanksAround(t);
   if (!t.empty() && t.back() == '/') t.back() = '\\';
   if (!t.empty() && t.back() != '\\') t += '\\';
   if (t.size() < 2) t.clear();
@@ -253,15 +284,24 @@ CommandLine ParseCommandLine(const std::string& tail) {
 int RunOrbitax(const std::string& tail) {
   RunState run;
   // A. Start-up.
-  ConsoleClear();
   const CommandLine cl = ParseCommandLine(tail);
   run.GameFolder = cl.GameFolder;
   run.StepMode = cl.StepMode;
   SelectLanguagePack(run);
   if (cl.Help) {
-    ShowHelp(run);
-    return 0;
+    ShowHelp(run, cl.DosHelp);
+    return kExitClean;
   }
+  // A folder that is not there, or not a game's, is refused before anything is written.
+  const std::string refusal = FolderRefusal(run, cl.TypedFolder);
+  if (!refusal.empty()) {
+    ConsoleUse(ConsoleStream::Diagnostics);
+    ConsolePrintLine(refusal);
+    ConsoleFlush();
+    return kExitRefused;
+  }
+  ConsoleClear();
+  CatchStopSignals();
   run.Random = SeededRandomSource();
   try {
     // B. Host check.
@@ -279,11 +319,13 @@ int RunOrbitax(const std::string& tail) {
       run.Phase = 1;
       OpenErrorLog(run, kProgramVersion);
     }
-    if (FileExists(GamePath(run, "REMOTE.HST")) && !FileExists(GamePath(run, "REMOTE2.HST"))) ConvertRemoteFile(run);
+    ConvertOldRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
+    if (PlayerTextPack(run).empty()) NoteBuiltInPlayerTexts(run);
     LoadRunData(run);
-    RunPhaseServices(run);
+    if (!StopAsked()) RunPhaseServices(run);
+    if (StopAsked()) return ReportStop(run);
     // I. Finish.
     FinishRun(run);
   } catch (const Fault& f) {
@@ -292,6 +334,7 @@ int RunOrbitax(const std::string& tail) {
     // ORBITAX.TMP is left as it was unless the phase was already recorded, so the
     // game master can mend the file and run the phase again.
     const std::string line = ConsoleText(run, 272) + SignedText(f.Code) + " in " + f.what();
+    ConsoleUse(ConsoleStream::Diagnostics);
     ConsoleColour(kLightRed);
     ConsolePrintLine(ConsoleText(run, 1));
     ConsolePrintLine(line);
@@ -302,9 +345,9 @@ int RunOrbitax(const std::string& tail) {
     } catch (const Fault&) {
       // The error log itself cannot be written: the screen has said it all.
     }
-    return 2;
+    return kExitStopped;
   }
-  return 0;
+  return run.ErrorCount > 0 ? kExitErrorsLogged : kExitClean;
 }
 
 }  // namespace ox

@@ -9,8 +9,10 @@ struct RunState;
 
 // What the command line asked for.
 struct CommandLine {
-  std::string GameFolder;  // upper case, empty or ending in a backslash
-  bool Help = false;
+  std::string GameFolder;   // upper case, empty or ending in a backslash
+  std::string TypedFolder;  // the folder as typed, for messages; empty for the current folder
+  bool Help = false;        // /H, /? or --help
+  bool DosHelp = false;     // /H or /?: the help screen clears the screen first
   bool StepMode = false;
 };
 

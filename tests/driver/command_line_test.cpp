@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/driver.h"
+#include "driver/driver.h"
 
 namespace ox {
 namespace {
