@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/binfile.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -32,8 +32,9 @@ int QueuedMessageCount(RunState& run);
 // The queue opened for reading the players' messages one by one: MESSPNT.TMP and
 // MESS.TMP, and the count word as it stands (a negative count reads no message).
 struct MessageQueue {
-  BinaryFile Index;
-  BinaryFile Texts;
+  GameFiles* Files = nullptr;
+  GameFileId Index = -1;
+  GameFileId Texts = -1;
   int16_t Count = 0;
 };
 bool MessageQueueExists(RunState& run);

@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "formats/config_block.h"
 #include "platform/clock.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -78,6 +79,9 @@ struct RunState {
   HostInfo Host;
   ConfigBlock Config;
   Universe World;
+  // Every game file of the run: resolved once, read once, written through (the driver
+  // registers the folder as typed, locks it and journals the phase).
+  GameFiles Files;
   PerRunSets Once;
   RandomSource Random;
   // The current ship record: the extended-mission dispatcher reads a ship into it before

@@ -170,7 +170,8 @@ void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
 // The record a file needs before a change at firstTouched; false when it has enough.
 bool RecordFor(GameFiles& files, GameFileId id, int64_t firstTouched, Record& r) {
   GameFileEntry& f = files.Files[static_cast<size_t>(id)];
-  GameFileExists(files, id);  // probes the file
+  GameFileExists(files, id);     // probes the file
+  if (f.IsFolder) return false;  // a folder of the name: no change to it can be made
   if (f.Journal == kAbsent || f.Journal == kCopy) return false;
   if (f.Journal == kLength && firstTouched >= f.JournalLength) return false;
   if (f.Journal == 0) {
@@ -248,7 +249,8 @@ std::vector<std::string> PutBack(GameFiles& files, const std::vector<Record>& re
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     if (r.Kind == kAbsent) {
-      if (!Exists(path)) continue;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
       if (!CountedUnlink(files.Faults, path) && errno != ENOENT) RaiseFileFault("cannot delete", path, errno);
       restored.push_back(path);
       continue;

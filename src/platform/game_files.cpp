@@ -61,8 +61,9 @@ std::string NewestSpelling(const std::string& folder, std::vector<std::string> s
   if (notices) {
     std::string list;
     for (const auto& s : spellings) list += (list.empty() ? "" : ", ") + s;
-    notices->push_back("Two spellings of one name in " + (folder.empty() ? std::string("./") : folder) + ": " + list +
-                       "; " + best + ", the newest, is used.");
+    const std::string line = "Two spellings of one name in " + (folder.empty() ? std::string("./") : folder) + ": " +
+                             list + "; " + best + ", the newest, is used.";
+    if (std::find(notices->begin(), notices->end(), line) == notices->end()) notices->push_back(line);
   }
   return best;
 }
@@ -99,10 +100,23 @@ void NoteFolderChanged(GameFiles& files, const std::string& folder) {
     files.FoldersChanged.push_back(folder);
 }
 
+void CloseFd(int& fd);
+
+// The file of id. Its bytes and its folder's names are kept only while the run holds
+// the folder's lock, so that nothing else can change them; without the lock (a test,
+// a tool on a folder another program may write) every access looks at the disk again.
 GameFileEntry& FileOf(GameFiles& files, GameFileId id) {
   if (id < 0 || static_cast<size_t>(id) >= files.Files.size())
     RaiseFault(kFaultFileAccess, "no such game file: " + std::to_string(id));
-  return files.Files[static_cast<size_t>(id)];
+  GameFileEntry& f = files.Files[static_cast<size_t>(id)];
+  if (files.LockFd < 0 && !files.PhaseOpen) {
+    CloseFd(f.Fd);
+    f.Probed = false;
+    f.Loaded = false;
+    f.Bytes.clear();
+    files.Folders[static_cast<size_t>(f.Folder)].Listed = false;
+  }
+  return f;
 }
 
 std::string PathOf(const GameFiles& files, const GameFileEntry& f) {
@@ -113,6 +127,7 @@ void Probe(GameFiles& files, GameFileEntry& f) {
   if (f.Probed) return;
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   if (!folder.Listed) ListFolder(folder);
+  const std::string remembered = f.Name;  // the spelling of a file deleted in this run
   f.Name.clear();
   f.Length = -1;
   f.IsFolder = false;
@@ -124,6 +139,7 @@ void Probe(GameFiles& files, GameFileEntry& f) {
     struct stat st {};
     if (::lstat((folder.Native + f.Key).c_str(), &st) == 0) f.Name = f.Key;
   }
+  if (f.Name.empty()) f.Name = remembered;
   if (!f.Name.empty()) {
     struct stat st {};
     // A symbolic link counts as the file it points to; a dangling one as a missing file
@@ -287,6 +303,21 @@ bool FileFaultsFromEnvironment(FileFaults& faults) {
   const char* text = std::getenv("OX_FILE_FAULTS");
   if (!text || !*text) return true;
   return ParseFileFaults(text, faults);
+}
+
+GameFiles::GameFiles(const GameFiles& o) : Folders(o.Folders), FolderOfPrefix(o.FolderOfPrefix), Faults(o.Faults) {
+  for (FolderIndex& folder : Folders) {
+    folder.Listed = false;
+    folder.Names.clear();
+  }
+}
+
+GameFiles& GameFiles::operator=(const GameFiles& o) {
+  if (this != &o) {
+    GameFiles copy(o);
+    *this = std::move(copy);
+  }
+  return *this;
 }
 
 GameFiles::GameFiles(GameFiles&& o) noexcept
@@ -510,6 +541,8 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
   const std::string temp = dir + "." + target.substr(dir.size()) + ".oxnew";
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
+  // A file the game master made read-only stays as it is, as writing it in place would.
+  if (existed && ::access(target.c_str(), W_OK) != 0) RaiseFileFault("cannot replace", target, errno);
   ::unlink(temp.c_str());  // a temporary file left by a run that was killed
   int fd = -1;
   auto fail = [&](const std::string& what, const std::string& on) {

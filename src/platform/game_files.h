@@ -104,8 +104,11 @@ struct GameFiles {
   std::vector<std::string> FoldersChanged;  // folders whose entries changed in the phase
 
   GameFiles() = default;
-  GameFiles(const GameFiles&) = delete;
-  GameFiles& operator=(const GameFiles&) = delete;
+  // A copy is a fresh view of the same folders: the registered folders and the seam,
+  // nothing read, nothing open, no lock and no phase (a run copied for another try
+  // reads the files anew).
+  GameFiles(const GameFiles& o);
+  GameFiles& operator=(const GameFiles& o);
   GameFiles(GameFiles&& o) noexcept;
   GameFiles& operator=(GameFiles&& o) noexcept;
   ~GameFiles();
@@ -163,6 +166,20 @@ void AppendGameTextLine(GameFiles& files, GameFileId id, const std::string& line
 // Little-endian words of a file, for the one-word files (ORBITAX.TMP).
 int16_t ReadGameWord(GameFiles& files, GameFileId id, int64_t offset);
 void WriteGameWord(GameFiles& files, GameFileId id, int64_t offset, int16_t value);
+
+// The same by path, for a single access (FindGameFile is one hash lookup once known).
+inline std::vector<uint8_t> ReadGamePath(GameFiles& files, const std::string& path, int64_t offset, size_t count) {
+  std::vector<uint8_t> v(count);
+  ReadGameBytes(files, FindGameFile(files, path), offset, v.data(), count);
+  return v;
+}
+inline void WriteGamePath(GameFiles& files, const std::string& path, int64_t offset,
+                          const std::vector<uint8_t>& bytes) {
+  WriteGameBytes(files, FindGameFile(files, path), offset, bytes.data(), bytes.size());
+}
+inline bool GamePathExists(GameFiles& files, const std::string& path) {
+  return GameFileExists(files, FindGameFile(files, path));
+}
 
 // Forgets everything read and listed (the files are closed, folders listed again when
 // next used); the lock, the registered folders and the seam stay. Used after the
