@@ -22,9 +22,9 @@ namespace ox {
 namespace {
 
 using testing::CopyFolder;
+using testing::FolderContents;
 using testing::Names;
 using testing::ReadBytes;
-using testing::Snapshot;
 using testing::TakeSnapshot;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -110,7 +110,7 @@ bool NextRunRestores(const std::string& dir) {
 
 struct Reference {
   TempFolder Root;
-  Snapshot Before, After;
+  FolderContents Before, After;
   int64_t Calls = 0;
   Reference() {
     WriteFixture(Root.File("before"));
@@ -139,7 +139,7 @@ TEST(PhaseJournal, AKillAtEveryWriteLeavesTheFolderBeforeOrAfterThePhase) {
     const Outcome o = RunPhaseInChild(dir, faults);
     ASSERT_TRUE(o.Killed || o.Status == 0) << n << " status " << o.Status;
     if (NextRunRestores(dir)) ++restored;
-    const Snapshot now = TakeSnapshot(dir);
+    const FolderContents now = TakeSnapshot(dir);
     ASSERT_TRUE(now == ref.Before || now == ref.After) << "killed at call " << n;
     if (now == ref.Before) {
       ASSERT_EQ(RunPhaseInChild(dir, FileFaults{}).Status, 0);
@@ -202,7 +202,7 @@ TEST(PhaseJournal, AFullDiskAtEveryWriteLeavesTheFolderBeforeOrAfterThePhase) {
       }
     }  // the run ends; the game master makes room on the disk
     NextRunRestores(dir);
-    const Snapshot now = TakeSnapshot(dir);
+    const FolderContents now = TakeSnapshot(dir);
     ASSERT_TRUE(now == ref.Before || now == ref.After) << "disk full from call " << n;
     // A phase that failed only while letting go of its journal is complete all the same.
     if (!faulted) {
@@ -251,7 +251,7 @@ TEST(PhaseJournal, UndoRefusesWhenAFileChangedSinceThePhase) {
   std::vector<uint8_t> log = ReadBytes(dir + "/HOST.LOG");
   log.push_back('!');  // the host wrote to its log since
   WriteBytes(dir + "/HOST.LOG", log);
-  const Snapshot changed = TakeSnapshot(dir);
+  const FolderContents changed = TakeSnapshot(dir);
   GameFiles files;
   OpenGameFolder(files, dir + "/", dir);
   ASSERT_EQ(LockGameFolder(files, dir + "/", 5), FolderLock::Taken);

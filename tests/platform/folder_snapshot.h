@@ -22,10 +22,10 @@ struct Entry {
   unsigned Mode = 0;
   bool operator==(const Entry&) const = default;
 };
-using Snapshot = std::map<std::string, Entry>;
+using FolderContents = std::map<std::string, Entry>;
 
-inline Snapshot TakeSnapshot(const std::string& folder) {
-  Snapshot s;
+inline FolderContents TakeSnapshot(const std::string& folder) {
+  FolderContents s;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
     if (name.empty() || name[0] == '.') continue;

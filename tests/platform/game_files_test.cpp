@@ -19,11 +19,11 @@
 namespace ox {
 namespace {
 
+using testing::FolderContents;
 using testing::Names;
 using testing::ReadBytes;
 using testing::ReadOnlyFile;
 using testing::SetAge;
-using testing::Snapshot;
 using testing::TakeSnapshot;
 using testing::TempFolder;
 using testing::WriteBytes;
