@@ -241,7 +241,25 @@ void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, l
 
 void UnknownCommand(RunState& run, long player, const std::string& commandText) {
   const int recipient = (player >= 1 && player <= kPlayers) ? static_cast<int>(player) : 0;  // anyone else gets nothing
+  if (recipient == 0) return;
+  const auto p = static_cast<size_t>(recipient);
+  if (run.Once.UnknownAnswered[p] >= kUnknownRepliesAnswered) {
+    ++run.Once.UnknownNotAnswered[p];
+    return;
+  }
+  ++run.Once.UnknownAnswered[p];
   QueueMessage(run, recipient, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + commandText);
+}
+
+void SendUnknownCommandCount(RunState& run) {
+  for (int p = 1; p <= kPlayers; ++p) {
+    const int rest = run.Once.UnknownNotAnswered[static_cast<size_t>(p)];
+    if (rest <= 0) continue;
+    QueueMessage(run, p, "a0", 0,
+                 ConsoleText(run, 261) + PlainText(rest) + " more lines were not understood (only the first " +
+                     PlainText(kUnknownRepliesAnswered) + " are answered in a turn).");
+    run.Once.UnknownNotAnswered[static_cast<size_t>(p)] = 0;
+  }
 }
 
 }  // namespace ox

@@ -99,6 +99,13 @@ void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, l
 
 // Not an error: the reply to a command the processor does not know, queued to player
 // (nothing for anyone but players 1..11) with the command text.
+// At most this many unknown commands of one player are answered in a run; one player
+// writing thousands would otherwise fill the queue and every later report of every
+// player would be lost.
+constexpr int kUnknownRepliesAnswered = 50;
+// One last reply to each player whose unknown commands were not all answered, saying
+// how many more there were. The driver sends it after the command scan.
+void SendUnknownCommandCount(RunState& run);
 void UnknownCommand(RunState& run, long player, const std::string& commandText);
 
 }  // namespace ox

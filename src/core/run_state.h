@@ -67,6 +67,10 @@ struct PerRunSets {
   std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
   std::set<int> ConfigReportSent;              // players who already got the configuration report
   std::set<int> Helped;                        // players helped by natives this run
+  // Unknown commands of each player this run: answered up to kUnknownRepliesAnswered,
+  // the rest only counted and told in one last reply.
+  std::array<int, kPlayers + 1> UnknownAnswered{};
+  std::array<int, kPlayers + 1> UnknownNotAnswered{};
 };
 
 struct RunState {

@@ -179,6 +179,11 @@ void RunPhaseOne(RunState& run) {
   // count is negative) stays as it is, is logged as message 0 of the command processor,
   // and the rest of the phase still runs.
   try {
+    SendUnknownCommandCount(run);
+  } catch (const Fault& fault) {
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
+  }
+  try {
     DumpCommandMessages(run);
   } catch (const Fault& fault) {
     ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
