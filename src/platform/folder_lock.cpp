@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/fault.h"
@@ -31,12 +33,22 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
   ::closedir(d);
 }
 
+// The process that holds the lock, from the system's table of locks (the lock file
+// itself stays empty, so that it never differs between two runs).
 std::string HolderOf(int fd) {
-  char buf[32] = {};
-  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-  std::string text = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"
+    std::istringstream in(line);
+    std::string number, kind, mode, access, pid, where;
+    in >> number >> kind >> mode >> access >> pid >> where;
+    if (kind == "FLOCK" && (where + " ").find(inode) != std::string::npos) return pid;
+  }
+  return {};
 }
 
 }  // namespace
@@ -68,14 +80,6 @@ FolderLock LockGameFolder(GameFiles& files, const std::string& prefix, double wa
       return FolderLock::Busy;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  // The holder's process number, for the message of a run that finds the folder busy.
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (!CountedTruncate(files.Faults, fd, 0) ||
-      !CountedWriteAt(files.Faults, fd, reinterpret_cast<const uint8_t*>(pid.data()), pid.size(), 0)) {
-    const int e = errno;
-    ::close(fd);
-    RaiseFileFault("cannot lock", path, e);
   }
   files.LockFolder = folder;
   files.LockFd = fd;

@@ -16,7 +16,8 @@ enum class FolderLock {
 // Locks the folder named by prefix (as FindGameFolder finds it), creating the hidden
 // folder and the lock file when missing, and removes the temporary files that a killed
 // replacement left. Waits up to waitSeconds for a run that holds it; on Busy, holder
-// (when given) gets the process number the other run wrote into the lock file.
+// (when given) gets the other run's process number as the system's lock table shows it
+// (empty when it cannot be told).
 // Raises 53 when the folder does not exist, 70 when nothing can be created in it.
 FolderLock LockGameFolder(GameFiles& files, const std::string& prefix, double waitSeconds,
                           std::string* holder = nullptr);
