@@ -96,6 +96,10 @@ ox::RunState FreshRun(int16_t phase) {
   run.MaxShips = 999;
   run.Host.HostKind = ox::kHost999;
   run.Phase = phase;
+  // As the driver has it: the folder resolved from what was typed, and held, so that the
+  // files are read once and served from memory.
+  ox::OpenGameFolder(run.Files, run.GameFolder, Game().Folder);
+  ox::LockGameFolder(run.Files, run.GameFolder, 5);
   return run;
 }
 
@@ -110,11 +114,12 @@ ox::RunState LoadedRun() {
 
 // Appends in a benchmark never reach the queue's limit of 32767 messages: the queue is
 // put back while the clock is stopped.
-void KeepQueueShort(benchmark::State& state, int& appended, int perIteration) {
+void KeepQueueShort(benchmark::State& state, ox::GameFiles* files, int& appended, int perIteration) {
   appended += perIteration;
   if (appended < 30000) return;
   state.PauseTiming();
   Game().ResetQueue();
+  ox::ForgetGameFiles(*files);
   appended = 0;
   state.ResumeTiming();
 }
@@ -199,7 +204,7 @@ void BM_QueueMessage(benchmark::State& state) {
   int appended = 0;
   for (auto _ : state) {
     ox::QueueMessage(run, 3, "a0", 3, text);
-    KeepQueueShort(state, appended, 1);
+    KeepQueueShort(state, &run.Files, appended, 1);
   }
   Game().ResetQueue();
 }
@@ -234,7 +239,7 @@ void BM_MinefieldReport(benchmark::State& state) {
   int appended = 0;
   for (auto _ : state) {
     ox::ScoopAndSweep(run, ship, 0, field, 1, false);
-    KeepQueueShort(state, appended, 1);
+    KeepQueueShort(state, &run.Files, appended, 1);
   }
   Game().ResetQueue();
 }
