@@ -312,10 +312,14 @@ constexpr double kLockWaitSeconds = 5;
 // The files a phase changes for sure, journaled at its start with one flush: copies of
 // the files it may change anywhere, the lengths of those it only adds to.
 void JournalPhaseFiles(RunState& run) {
+  std::vector<const char*> names = {"ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST"};
+  if (run.Phase == 1)
+    names.insert(names.end(), {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
+                               "MESSPNT.TMP", "REMOTE2.HST"});
+  else if (run.Phase == 3)
+    names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
   std::vector<GameFileId> copies, appends;
-  for (const char* name : {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST", "MESSPNT.TMP",
-                           "ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST", "REMOTE2.HST"})
-    copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
+  for (const char* name : names) copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
   appends.push_back(FindGameFile(run.Files, GamePath(run, "HOST.LOG")));
   appends.push_back(FindGameFile(run.Files, GamePath(run, "MESS.TMP")));
   const GameFileId errorLog = FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG"));
