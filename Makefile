@@ -4,6 +4,7 @@
 #   make fuzz   builds the fuzz harnesses (clang, sanitizers) and runs each for a minute
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   the programs, LANG.PLN, man pages, guides
 #   make release-check   builds everything as a packager does (Release, -O3), warnings as errors
+#   make bench  builds in release mode and measures the pieces and whole turns against copying the folder
 #   make tidy   runs the clang-tidy checks of .clang-tidy over src/
 #   make test-sanitize   builds everything with ASan and UBSan and runs every test
 # Each installs the Debian packages it needs first: make, make demo and make install only
@@ -15,7 +16,7 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS := orbitax oxconfig oxcfg oxtry mkgame oxdump oxpln gallery langpack
 
-.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check tidy test-sanitize
+.PHONY: all setup setup-test setup-fuzz configure build programs test demo install clean fuzz release-check tidy test-sanitize bench
 
 all: build
 
@@ -93,5 +94,18 @@ fuzz: setup-fuzz
 	  bash fuzz/run_harness.sh $(FUZZ_BUILD) $$h $(FUZZ_SECONDS) $(FUZZ_FLAGS) || exit 1; \
 	done
 
+# Release build; the Google Benchmark pieces, then whole turns of the generated games
+# (scripts/bench.py: BENCH_REPS runs each, at most BENCH_BUDGET seconds a game,
+# BENCH_ONLY="default 1,busy 1" for some games only). -O2: GCC 12's -O3 warns falsely
+# inside the standard library's string copies.
+BENCH_BUILD ?= build-bench
+BENCH_FLAGS ?= --benchmark_min_time=0.2
+
+bench: setup-test
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DOX_WERROR=ON > $(BENCH_BUILD).configure.log 2>&1 || (cat $(BENCH_BUILD).configure.log; exit 1)
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target orbitax mkgame langpack ox_bench
+	@cd $(BENCH_BUILD) && ./ox_bench $(BENCH_FLAGS)
+	@python3 scripts/bench.py $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD).build.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log demo
+	rm -rf $(BUILD) $(BUILD).configure.log $(BUILD).build.log $(RELEASE_BUILD) $(RELEASE_BUILD).configure.log demo $(BENCH_BUILD) $(BENCH_BUILD).configure.log

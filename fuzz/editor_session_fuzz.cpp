@@ -112,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            "a written MISSION.INI ends its last line with CR LF");
     if (iniExists) Expect(FileBytes(rig->Game + "/MISSION.OLD") == ini, "the old MISSION.INI is kept as MISSION.OLD");
   }
+  // (.orbitax is the hidden folder of the game folder's lock, taken while saving.)
   for (const std::string& name : FolderEntries(rig->Game))
-    Expect(name == "ORBITAX.HST" || name == "MISSION.INI" || name == "MISSION.OLD" || name == "RACE.NM",
+    Expect(name == "ORBITAX.HST" || name == "MISSION.INI" || name == "MISSION.OLD" || name == "RACE.NM" ||
+               name == ".orbitax",
            "the session writes no other file into the game folder");
   if ((flags & 4) == 0 && !(flags & 8)) Expect(FileBytes(rig->Game + "/RACE.NM") == races, "RACE.NM is only read");
   Expect(TakeSnapshot(rig->Current) == current, "the current folder stays as it was");

@@ -8,7 +8,7 @@
 set -euo pipefail
 build=(cmake g++ make pkg-config libpng-dev libsdl2-dev)
 # clang-tidy and clang-format: make tidy, and the house style
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang-tidy clang-format)
+test=(python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang-tidy clang-format)
 fuzz=(clang libclang-rt-dev)
 [ $# -eq 0 ] && set -- build test fuzz
 packages=()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/config_block.h"
+#include "lib/bench_game.h"
 #include "lib/game_writer.h"
 #include "platform/fault.h"
 
@@ -54,6 +55,19 @@ bool Number(const char* s, long lo, long hi, long& out) {
   return true;
 }
 
+// A scale as a fraction ("1/8") or a decimal ("0.125"), above 0 and at most 1.
+bool Scale(const char* s, double& out) {
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (end && *end == '/') {
+    const double d = std::strtod(end + 1, &end);
+    v = d > 0 ? v / d : 0;
+  }
+  if (!end || *end || !(v > 0) || v > 1) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +87,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2 || argv[1][0] == '-') return UsageError(argc < 2 ? "FOLDER is missing" : "FOLDER comes first");
   ox::GameSpec game;
+  ox::BenchOptions bench;
   const std::string folder = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
@@ -94,6 +109,24 @@ int main(int argc, char** argv) {
     else if (a == "--no-commands") game.CommandMessages = false;
     else if (a == "--no-messages") game.PlayerMessages = false;
     else if ((a == "--host-version" || a == "--version") && i + 1 < argc) game.HostVersion = argv[++i];
+    else if (a == "--scale") {
+      double f = 0;
+      if (i + 1 >= argc || !Scale(argv[i + 1], f)) return UsageError("--scale needs a fraction above 0 and at most 1 (1/8, 0.5)");
+      ++i;
+      const uint64_t seed = game.Seed;
+      game = ox::ScaledGame(f);
+      game.Seed = seed;
+    }
+    else if (a == "--all-switches") bench.AllSwitches = true;
+    else if (a == "--missions" && i + 1 < argc) {
+      const std::string m = argv[++i];
+      if (m == "extended") bench.Missions = ox::BenchMissions::Extended;
+      else if (m == "sweep") bench.Missions = ox::BenchMissions::Sweep;
+      else return UsageError("--missions is extended or sweep");
+    }
+    else if (a == "--orders") bench.OrderLines = static_cast<int>(value(0, 1000000));
+    else if (a == "--waypoint-flood") bench.WaypointFlood = static_cast<int>(value(0, 1000000));
+    else if (a == "--unknown-flood") bench.UnknownFlood = static_cast<int>(value(0, 1000000));
     else if (a == "--host" && i + 1 < argc) {
       const std::string h = argv[++i];
       if (h == "HOST") game.HostKind = 1;
@@ -122,6 +155,7 @@ int main(int argc, char** argv) {
   if (game.Ships > game.ShipSlots) game.Ships = game.ShipSlots;
   try {
     ox::WriteGameFolder(folder, game);
+    ox::ApplyBenchOptions(folder, game, bench);
   } catch (const ox::Fault& f) {
     std::fprintf(stderr, "mkgame: %s (error %d)\n", f.what(), f.Code);
     return 1;

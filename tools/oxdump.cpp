@@ -142,7 +142,7 @@ void DumpPlanets(RunState& run) {
   Note(std::to_string(shown) + " owned planets");
 }
 
-std::vector<HullSpec> LoadHulls(const RunState& run) {
+std::vector<HullSpec> LoadHulls(RunState& run) {
   std::vector<HullSpec> hulls;
   // Looked up the way the add-on does: the current folder first, then the game folder.
   const std::string path = SpecFilePath(run, "HULLSPEC.DAT");

@@ -42,9 +42,10 @@ int main(int argc, char** argv) {
       folders.clear();
       break;
     }
-    // Options are the DOS switches, --help (-h) and --version; a path never starts with "-".
-    if (!a.empty() && a[0] == '-') return BadUsage("unknown option '" + a + "'");
-    if (!IsSwitch(a)) folders.push_back(a);
+    // Options are the DOS switches, --help (-h), --version and --undo; a path never
+    // starts with "-".
+    if (!a.empty() && a[0] == '-' && a != "--undo") return BadUsage("unknown option '" + a + "'");
+    if (!IsSwitch(a) && a != "--undo") folders.push_back(a);
     if (i > 1) tail += ' ';
     tail += a;
   }

@@ -103,16 +103,17 @@ std::string OneLine(std::string text) {
 void StartExternFile(RunState& run) {
   const std::string nextTurn = GamePath(run, "NEXTTURN.HST");
   std::vector<uint8_t> head(kTimeStampLength + 2, 0);  // a missing file reads as zeros and is not created
-  if (FileExists(nextTurn)) head = ReadFileBytes(nextTurn, 0, head.size());
+  head = ReadGamePath(run.Files, nextTurn, 0, head.size());
   const std::string stamp(head.begin(), head.begin() + kTimeStampLength);
   const int16_t turn = GetWord(head.data() + kTimeStampLength);
-  WriteTextLines(GamePath(run, "XTERNCMD.EXT"), {PlainText(turn) + " " + OneLine(stamp)});
+  WriteGameTextLines(run.Files, FindGameFile(run.Files, GamePath(run, "XTERNCMD.EXT")),
+                     {PlainText(turn) + " " + OneLine(stamp)});
 }
 
 // EXTERN: the line for the outside tools, in the player's name.
 void AppendExternLine(RunState& run, const std::string& argumentText, int player) {
-  AppendTextLine(GamePath(run, "XTERNCMD.EXT"),
-                 PlainText(player) + ": " + OneLine(UpperText(WithoutLeadingBlanks(argumentText))));
+  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "XTERNCMD.EXT")),
+                     PlainText(player) + ": " + OneLine(UpperText(WithoutLeadingBlanks(argumentText))));
 }
 
 void LogStepBanner(RunState& run, int step) {
@@ -214,7 +215,7 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
     CloseMessageQueue(queue);
   }
   // The lines are split in memory; a scratch file an older run left behind goes.
-  DeleteFile(GamePath(run, "OXMESS.TMP"));
+  DeleteGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "OXMESS.TMP")));
 }
 
 void ExecuteCommand(RunState& run, std::string& messageText, const std::string& keyword, std::string& argumentText,

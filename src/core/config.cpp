@@ -205,21 +205,20 @@ void LoadConfig(RunState& run, const std::string& versionText) {
   const long programVersion = VersionNumber(versionText);
 
   // 2. No file yet: the new values, written as a fresh file.
-  if (!FileExists(path)) {
+  const GameFileId file = FindGameFile(run.Files, path);
+  if (!GameFileExists(run.Files, file)) {
     LogLine(run, ConsoleText(run, 303));
     run.Config = NewConfig();
     SetConfigVersion(run.Config, versionText);
-    WriteFileBytes(path, 0, ConfigBytes(run.Config));
+    ReplaceGameFile(run.Files, file, ConfigBytes(run.Config));
     return;
   }
 
   // 3. Read what the file holds; bytes past its end keep what memory held.
   LogLine(run, ConsoleText(run, 301));
-  BinaryFile file = OpenBinary(path);
-  const int64_t length = FileLength(file);
+  const int64_t length = GameFileLength(run.Files, file);
   std::vector<uint8_t> bytes = ConfigBytes(run.Config);
-  ReadAt(file, 0, bytes.data(), static_cast<size_t>(std::min<int64_t>(length, kConfigBytes)));
-  CloseBinary(file);
+  ReadGameBytes(run.Files, file, 0, bytes.data(), static_cast<size_t>(std::min<int64_t>(length, kConfigBytes)));
   run.Config = DecodeConfig(bytes.data());
 
   // 4. Old versions wrote -1 for "on": the nineteen words at 8..44 become positive.
@@ -243,16 +242,21 @@ void LoadConfig(RunState& run, const std::string& versionText) {
     SetConfigVersion(run.Config, versionText);
   }
 
-  // 8. The whole block back at the start of the file.
-  WriteFileBytes(path, 0, ConfigBytes(run.Config));
+  // 8. The whole block back at the start of the file (anything after it stays), the
+  //    file replaced in one step.
+  std::vector<uint8_t> whole = GameFileBytes(run.Files, file);
+  const std::vector<uint8_t> block = ConfigBytes(run.Config);
+  if (whole.size() < block.size()) whole.resize(block.size(), 0);
+  std::copy(block.begin(), block.end(), whole.begin());
+  ReplaceGameFile(run.Files, file, whole);
 }
 
 void CheckConfigChange(RunState& run) {
   const std::string oldPath = GamePath(run, "OLDORBIX.HST");
   // 1. Compare with the copy of the previous run, when there is one.
   bool changed = false;
-  if (FileExists(oldPath)) {
-    const std::vector<uint8_t> old = ReadFileBytes(oldPath, 0, kConfigBytes);
+  if (GamePathExists(run.Files, oldPath)) {
+    const std::vector<uint8_t> old = ReadGamePath(run.Files, oldPath, 0, kConfigBytes);
     changed = ConfigChanged(run, DecodeConfig(old.data()));
   }
   // 2. Tell every active player, and send him the new configuration.
@@ -264,7 +268,7 @@ void CheckConfigChange(RunState& run) {
     }
   }
   // 3. The copy for the next run.
-  ReplaceWholeFile(oldPath, ConfigBytes(run.Config));
+  ReplaceGameFile(run.Files, FindGameFile(run.Files, oldPath), ConfigBytes(run.Config));
 }
 
 void SendConfigReport(RunState& run, int player) {

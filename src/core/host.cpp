@@ -42,12 +42,13 @@ std::string Padded(std::string text, size_t width) {
 HostInfo DetectHost(RunState& run) {
   const std::string path = GamePath(run, "HOST.LOG");
   // 1. No log: no host that we know of.
-  if (!FileExists(path)) {
+  const GameFileId log = FindGameFile(run.Files, path);
+  if (!GameFileExists(run.Files, log)) {
     HostInfo host;
     host.HostVersionText = kNoHostLogText;
     return host;
   }
-  const std::vector<std::string> lines = ReadFirstLines(path, 3);
+  const std::vector<std::string> lines = ReadGameFirstLines(run.Files, log, 3);
   const std::string first = lines.empty() ? std::string() : lines[0];
 
   // 2. The portable host names itself in the first line, its version from column 23.

@@ -19,6 +19,7 @@ enum ExitStatus : int {
   kExitUsage = 2,          // the command line was not understood; nothing was read
   kExitRefused = 3,        // not run: no such folder, not a game folder, a host it refuses
   kExitStopped = 4,        // a fault outside every service stopped the phase; not recorded
+  kExitBusy = 5,           // another run holds the game folder; nothing was read or written
   kExitInterrupted = 128,  // + the signal: 130 for Ctrl-C, 143 for SIGTERM; not recorded
 };
 

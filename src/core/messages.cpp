@@ -36,9 +36,9 @@ std::string HeaderNumber(int16_t number) {
 
 // The message count of MESSPNT.TMP. A negative count is a broken index: the fault
 // leaves both files as they are.
-int16_t MessageCount(BinaryFile& index) {
+int16_t MessageCount(GameFiles& files, GameFileId index) {
   uint8_t word[2];
-  ReadAt(index, 0, word, sizeof word);
+  ReadGameBytes(files, index, 0, word, sizeof word);
   const int16_t count = GetWord(word);
   if (count < 0) RaiseFault(kFaultFileAccess, "negative message count " + std::to_string(count) + " in MESSPNT.TMP");
   return count;
@@ -103,15 +103,16 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   const int16_t length = CheckedWord(static_cast<long long>(body.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
-  BinaryFile index = OpenBinary(GamePath(run, "MESSPNT.TMP"));
-  const int16_t count = MessageCount(index);
+  GameFiles& files = run.Files;
+  const GameFileId index = FindGameFile(files, GamePath(run, "MESSPNT.TMP"));
+  const int16_t count = MessageCount(files, index);
   const int16_t newCount = CheckedWord(count + 1);
 
   // 4. The new text goes right after message N's (an index beyond its file reads zeros).
   int32_t position = 1;
   if (count >= 1) {
     uint8_t last[kIndexEntrySize];
-    ReadAt(index, EntryOffset(count), last, sizeof last);
+    ReadGameBytes(files, index, EntryOffset(count), last, sizeof last);
     const int16_t lastLength = GetWord(last + kLengthAt);
     // A negative length would put the new text over the texts of the messages before it.
     if (lastLength < 0)
@@ -133,53 +134,46 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
-  BinaryFile texts = OpenBinary(GamePath(run, "MESS.TMP"));
-  WriteAt(texts, int64_t{position} - 1, stored);
-  CloseBinary(texts);
+  WriteGameBytes(files, FindGameFile(files, GamePath(run, "MESS.TMP")), int64_t{position} - 1, stored.data(),
+                 stored.size());
   uint8_t entry[kIndexEntrySize];
   PutWord(entry + kRecipientAt, static_cast<int16_t>(recipient));
   PutLong(entry + kPositionAt, position);
   PutWord(entry + kLengthAt, length);
-  WriteAt(index, EntryOffset(newCount), entry, sizeof entry);
+  WriteGameBytes(files, index, EntryOffset(newCount), entry, sizeof entry);
   uint8_t word[2];
   PutWord(word, newCount);
-  WriteAt(index, 0, word, sizeof word);
-  CloseBinary(index);
+  WriteGameBytes(files, index, 0, word, sizeof word);
 }
 
 int QueuedMessageCount(RunState& run) {
   const std::string indexPath = GamePath(run, "MESSPNT.TMP");
-  if (!FileExists(indexPath)) return 0;
-  return std::max<int>(0, ReadFileWord(indexPath, 0));
+  return std::max<int>(0, ReadGameWord(run.Files, FindGameFile(run.Files, indexPath), 0));
 }
 
-bool MessageQueueExists(RunState& run) { return FileExists(GamePath(run, "MESSPNT.TMP")); }
+bool MessageQueueExists(RunState& run) { return GamePathExists(run.Files, GamePath(run, "MESSPNT.TMP")); }
 
 MessageQueue OpenMessageQueue(RunState& run) {
   MessageQueue queue;
-  queue.Index = OpenBinary(GamePath(run, "MESSPNT.TMP"));
-  queue.Texts = OpenBinary(GamePath(run, "MESS.TMP"));
-  uint8_t word[2];
-  ReadAt(queue.Index, 0, word, sizeof word);
-  queue.Count = GetWord(word);
+  queue.Files = &run.Files;
+  queue.Index = FindGameFile(run.Files, GamePath(run, "MESSPNT.TMP"));
+  queue.Texts = FindGameFile(run.Files, GamePath(run, "MESS.TMP"));
+  queue.Count = ReadGameWord(run.Files, queue.Index, 0);
   return queue;
 }
 
-void CloseMessageQueue(MessageQueue& queue) {
-  CloseBinary(queue.Texts);
-  CloseBinary(queue.Index);
-}
+void CloseMessageQueue(MessageQueue& queue) { queue.Files = nullptr; }
 
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
   uint8_t entry[kIndexEntrySize];
-  ReadAt(queue.Index, EntryOffset(k), entry, sizeof entry);
+  ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
   recipient = GetWord(entry + kRecipientAt);
   const int32_t position = GetLong(entry + kPositionAt);
   const int16_t length = GetWord(entry + kLengthAt);
   if (length < 0 || (length > 0 && position < 1))
     RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
   std::vector<uint8_t> stored(static_cast<size_t>(length));
-  if (length > 0) ReadAt(queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
+  if (length > 0) ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
   return DecodeMessageText(stored);
 }
 
@@ -193,30 +187,19 @@ std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
 void WithdrawQueuedMessage(MessageQueue& queue, int k) {
   uint8_t word[2];
   PutWord(word, kWithdrawnRecipient);
-  WriteAt(queue.Index, EntryOffset(k) + kRecipientAt, word, sizeof word);
+  WriteGameBytes(*queue.Files, queue.Index, EntryOffset(k) + kRecipientAt, word, sizeof word);
 }
 
 void DumpCommandMessages(RunState& run) {
   // 1.
   LogLine(run, ConsoleText(run, 206));
-  const std::string indexPath = GamePath(run, "MESSPNT.TMP");
-  const std::string workPath = GamePath(run, "MESSPNT.DEL");
-
-  BinaryFile index = OpenBinary(indexPath);
-  const int16_t count = MessageCount(index);
+  const GameFileId index = FindGameFile(run.Files, GamePath(run, "MESSPNT.TMP"));
+  const int16_t count = MessageCount(run.Files, index);
   std::vector<uint8_t> entries(size_t{kIndexEntrySize} * static_cast<size_t>(count));
-  if (!entries.empty()) ReadAt(index, EntryOffset(1), entries.data(), entries.size());
-  CloseBinary(index);
+  if (!entries.empty()) ReadGameBytes(run.Files, index, EntryOffset(1), entries.data(), entries.size());
 
-  // 2. A fresh MESSPNT.DEL with a count of 0.
-  DeleteFile(workPath);
-  BinaryFile work = OpenBinary(workPath);
-  uint8_t word[2];
-  PutWord(word, 0);
-  WriteAt(work, 0, word, sizeof word);
-
-  // 3. Every entry not withdrawn, in order, then the count.
-  std::vector<uint8_t> kept;
+  // 2.-3. The count, then every entry not withdrawn, in order.
+  std::vector<uint8_t> kept(2, 0);
   int16_t keptCount = 0;
   for (int k = 0; k < count; ++k) {
     const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
@@ -224,33 +207,32 @@ void DumpCommandMessages(RunState& run) {
     kept.insert(kept.end(), entry, entry + kIndexEntrySize);
     ++keptCount;
   }
-  if (!kept.empty()) WriteAt(work, EntryOffset(1), kept);
-  PutWord(word, keptCount);
-  WriteAt(work, 0, word, sizeof word);
-  CloseBinary(work);
+  PutWord(kept.data(), keptCount);
 
-  // 4. MESS.TMP is not touched.
-  DeleteFile(indexPath);
-  RenameFile(workPath, indexPath);
+  // 4. The compacted index replaces the old one in one step, keeping its name (the
+  //    host's own MESSPNT.DEL step would leave no index at all if the run stopped
+  //    between deleting and renaming). MESS.TMP is not touched.
+  ReplaceGameFile(run.Files, index, kept);
+  DeleteGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "MESSPNT.DEL")));  // one an older run left
 }
 
 void OpenErrorLog(RunState& run, const std::string& versionText) {
   const std::string major = versionText.substr(0, 4);
   const std::string build = versionText.size() >= 3 ? versionText.substr(versionText.size() - 3) : versionText;
-  WriteTextLines(GamePath(run, "ORBIXERR.LOG"),
-                 {
-                     "%%%%%%% Orbitax SE " + major + " build " + build + " - Error Log %%%%%%%",
-                     std::string(55, '='),
-                     ConsoleText(run, 251) + DateText() + "  " + TimeText(),
-                     ConsoleText(run, 252) + CurrentFolderText(),
-                     ConsoleText(run, 253) + run.GameFolder,
-                 });
+  WriteGameTextLines(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")),
+                     {
+                         "%%%%%%% Orbitax SE " + major + " build " + build + " - Error Log %%%%%%%",
+                         std::string(55, '='),
+                         ConsoleText(run, 251) + DateText() + "  " + TimeText(),
+                         ConsoleText(run, 252) + CurrentFolderText(),
+                         ConsoleText(run, 253) + run.GameFolder,
+                     });
 }
 
 void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text) {
   const std::string line =
       ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text);
-  AppendTextLine(GamePath(run, "ORBIXERR.LOG"), line);
+  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")), line);
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
   // The screen and HOST.LOG get the line with what the fault says about its cause.
   const std::string cause = CauseOfFaultInHand(faultCode);
@@ -259,7 +241,25 @@ void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, l
 
 void UnknownCommand(RunState& run, long player, const std::string& commandText) {
   const int recipient = (player >= 1 && player <= kPlayers) ? static_cast<int>(player) : 0;  // anyone else gets nothing
+  if (recipient == 0) return;
+  const auto p = static_cast<size_t>(recipient);
+  if (run.Once.UnknownAnswered[p] >= kUnknownRepliesAnswered) {
+    ++run.Once.UnknownNotAnswered[p];
+    return;
+  }
+  ++run.Once.UnknownAnswered[p];
   QueueMessage(run, recipient, "a0", 0, ConsoleText(run, 261) + ConsoleText(run, 262) + commandText);
+}
+
+void SendUnknownCommandCount(RunState& run) {
+  for (int p = 1; p <= kPlayers; ++p) {
+    const int rest = run.Once.UnknownNotAnswered[static_cast<size_t>(p)];
+    if (rest <= 0) continue;
+    QueueMessage(run, p, "a0", 0,
+                 ConsoleText(run, 261) + PlainText(rest) + " more lines were not understood (only the first " +
+                     PlainText(kUnknownRepliesAnswered) + " are answered in a turn).");
+    run.Once.UnknownNotAnswered[static_cast<size_t>(p)] = 0;
+  }
 }
 
 }  // namespace ox

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/binfile.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -32,8 +32,9 @@ int QueuedMessageCount(RunState& run);
 // The queue opened for reading the players' messages one by one: MESSPNT.TMP and
 // MESS.TMP, and the count word as it stands (a negative count reads no message).
 struct MessageQueue {
-  BinaryFile Index;
-  BinaryFile Texts;
+  GameFiles* Files = nullptr;
+  GameFileId Index = -1;
+  GameFileId Texts = -1;
   int16_t Count = 0;
 };
 bool MessageQueueExists(RunState& run);
@@ -98,6 +99,13 @@ void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, l
 
 // Not an error: the reply to a command the processor does not know, queued to player
 // (nothing for anyone but players 1..11) with the command text.
+// At most this many unknown commands of one player are answered in a run; one player
+// writing thousands would otherwise fill the queue and every later report of every
+// player would be lost.
+constexpr int kUnknownRepliesAnswered = 50;
+// One last reply to each player whose unknown commands were not all answered, saying
+// how many more there were. The driver sends it after the command scan.
+void SendUnknownCommandCount(RunState& run);
 void UnknownCommand(RunState& run, long player, const std::string& commandText);
 
 }  // namespace ox

@@ -277,21 +277,17 @@ static_assert(LayoutCovers<TrueHullRow>([](auto& io, auto& r) { WalkTrueHull(io,
 // ---------------------------------------------------------------------------
 
 template <int Size, class R, class DecodeFn>
-void ReadRecordAt(const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
+void ReadRecordAt(RunState& run, const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
   std::array<uint8_t, Size> bytes{};
-  BinaryFile f = OpenBinary(path);
-  ReadAt(f, offset, bytes.data(), bytes.size());
-  CloseBinary(f);
+  ReadGameBytes(run.Files, FindGameFile(run.Files, path), offset, bytes.data(), bytes.size());
   rec = decode(bytes.data());
 }
 
 template <int Size, class R, class EncodeFn>
-void WriteRecordAt(const std::string& path, int64_t offset, const R& rec, EncodeFn encode) {
+void WriteRecordAt(RunState& run, const std::string& path, int64_t offset, const R& rec, EncodeFn encode) {
   std::array<uint8_t, Size> bytes{};
   encode(rec, bytes.data());
-  BinaryFile f = OpenBinary(path);
-  WriteAt(f, offset, bytes.data(), bytes.size());
-  CloseBinary(f);
+  WriteGameBytes(run.Files, FindGameFile(run.Files, path), offset, bytes.data(), bytes.size());
 }
 
 // RACE.NM: field width and offset of player p's name in form 1 (long), 2 (short), 3 (adjective).
@@ -422,13 +418,13 @@ void EncodeTrueHull(const TrueHullRow& r, uint8_t* b) {
 
 std::string HostFilePath(const RunState& run, const std::string& name) { return GamePath(run, name); }
 
-std::string NameFilePath(const RunState& run, const std::string& name) {
+std::string NameFilePath(RunState& run, const std::string& name) {
   const std::string inGame = GamePath(run, name);
-  return FileExists(inGame) ? inGame : name;
+  return GamePathExists(run.Files, inGame) || !GamePathExists(run.Files, name) ? inGame : name;
 }
 
-std::string SpecFilePath(const RunState& run, const std::string& name) {
-  return FileExists(name) ? name : GamePath(run, name);
+std::string SpecFilePath(RunState& run, const std::string& name) {
+  return GamePathExists(run.Files, name) ? name : GamePath(run, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -436,68 +432,73 @@ std::string SpecFilePath(const RunState& run, const std::string& name) {
 // ---------------------------------------------------------------------------
 
 void ReadPlanet(RunState& run, int n, PlanetRecord& rec) {
-  ReadRecordAt<kPlanetRecordSize>(HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, DecodePlanet);
+  ReadRecordAt<kPlanetRecordSize>(run, HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, DecodePlanet);
 }
 
 void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
-  WriteRecordAt<kPlanetRecordSize>(HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, EncodePlanet);
+  WriteRecordAt<kPlanetRecordSize>(run, HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, EncodePlanet);
 }
 
 void ReadShip(RunState& run, int n, ShipRecord& rec) {
-  ReadRecordAt<kShipRecordSize>(HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, DecodeShip);
+  ReadRecordAt<kShipRecordSize>(run, HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, DecodeShip);
 }
 
 void WriteShip(RunState& run, int n, const ShipRecord& rec) {
-  WriteRecordAt<kShipRecordSize>(HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, EncodeShip);
+  WriteRecordAt<kShipRecordSize>(run, HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, EncodeShip);
   // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
   std::vector<uint8_t> position(6);
   PutWord(position.data() + 0, rec.X);
   PutWord(position.data() + 2, rec.Y);
   PutWord(position.data() + 4, rec.Owner);
-  WriteFileBytes(HostFilePath(run, "SHIPXY.HST"), ShipPositionOffset(n), position);
+  WriteGamePath(run.Files, HostFilePath(run, "SHIPXY.HST"), ShipPositionOffset(n), position);
 }
 
 void ReadBase(RunState& run, int n, BaseRecord& rec) {
-  ReadRecordAt<kBaseRecordSize>(HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, DecodeBase);
+  ReadRecordAt<kBaseRecordSize>(run, HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, DecodeBase);
 }
 
 void WriteBase(RunState& run, int n, const BaseRecord& rec) {
-  WriteRecordAt<kBaseRecordSize>(HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, EncodeBase);
+  WriteRecordAt<kBaseRecordSize>(run, HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, EncodeBase);
 }
 
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec) {
-  ReadRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec, DecodeMinefield);
+  ReadRecordAt<kMinefieldRecordSize>(run, HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+                                     DecodeMinefield);
 }
 
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
-  WriteRecordAt<kMinefieldRecordSize>(HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec, EncodeMinefield);
+  WriteRecordAt<kMinefieldRecordSize>(run, HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+                                      EncodeMinefield);
 }
 
 void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
   if (n < 1 || n > kHullTypes) return;
-  ReadRecordAt<kHullSpecSize>(SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec, DecodeHullSpec);
+  ReadRecordAt<kHullSpecSize>(run, SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec,
+                              DecodeHullSpec);
 }
 
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
   if (n < 1 || n > kEngineTypes) return;
-  ReadRecordAt<kEngineSpecSize>(SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
+  ReadRecordAt<kEngineSpecSize>(run, SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
                                 DecodeEngineSpec);
 }
 
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
   if (n < 1 || n > kBeamTypes) return;
-  ReadRecordAt<kBeamSpecSize>(SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec, DecodeBeamSpec);
+  ReadRecordAt<kBeamSpecSize>(run, SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec,
+                              DecodeBeamSpec);
 }
 
 void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
   if (n < 1 || n > kTorpedoTypes) return;
-  ReadRecordAt<kTorpSpecSize>(SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec, DecodeTorpSpec);
+  ReadRecordAt<kTorpSpecSize>(run, SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec,
+                              DecodeTorpSpec);
 }
 
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
   // No range check; a player below 1 gives a negative offset, which the file layer
   // refuses with the file access fault.
-  ReadRecordAt<kTrueHullRowSize>(SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1), row,
+  ReadRecordAt<kTrueHullRowSize>(run, SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1), row,
                                  DecodeTrueHull);
 }
 
@@ -509,21 +510,20 @@ void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
 // read leaves no empty file behind in the current folder. (Something else of the name,
 // a folder say, is still a file access error.)
 namespace {
-std::vector<uint8_t> ReadNameBytes(const std::string& path, int64_t offset, size_t count) {
-  if (!PathExists(path)) return std::vector<uint8_t>(count, 0);
-  return ReadFileBytes(path, offset, count);
+std::vector<uint8_t> ReadNameBytes(RunState& run, const std::string& path, int64_t offset, size_t count) {
+  return ReadGamePath(run.Files, path, offset, count);
 }
 }  // namespace
 
 std::string PlanetName(RunState& run, int n) {
-  const auto bytes = ReadNameBytes(NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
+  const auto bytes = ReadNameBytes(run, NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
   return UpperText(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string RaceName(RunState& run, int player, int form) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return {};
-  const auto bytes = ReadNameBytes(NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
+  const auto bytes = ReadNameBytes(run, NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
   std::string name(bytes.begin(), bytes.end());
   for (char& c : name) {
     const auto code = static_cast<unsigned char>(c);
@@ -537,7 +537,7 @@ void SetRaceName(RunState& run, int player, int form, const std::string& text) {
   if (!RaceNameFieldOf(player, form, field)) return;
   std::string name = WithoutLeadingBlanks(UpperText(text));
   name.resize(static_cast<size_t>(field.Width), ' ');
-  WriteFileBytes(NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
+  WriteGamePath(run.Files, NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
 }
 
 // ---------------------------------------------------------------------------
@@ -567,14 +567,14 @@ int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
 // ---------------------------------------------------------------------------
 
 void LoadAlliances(RunState& run) {
-  const auto bytes = ReadFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
+  const auto bytes = ReadGamePath(run.Files, HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
   for (int p = 1; p <= kPlayers; ++p) run.World.AllianceBits[p] = GetWord(bytes.data() + 2 * (p - 1));
 }
 
 void SaveAlliances(RunState& run) {
   std::vector<uint8_t> bytes(2 * kPlayers);
   for (int p = 1; p <= kPlayers; ++p) PutWord(bytes.data() + 2 * (p - 1), run.World.AllianceBits[p]);
-  WriteFileBytes(HostFilePath(run, "GREY.HST"), kAllianceOffset, bytes);
+  WriteGamePath(run.Files, HostFilePath(run, "GREY.HST"), kAllianceOffset, bytes);
 }
 
 }  // namespace ox

@@ -221,8 +221,8 @@ constexpr int64_t PlanetPositionOffset(int n) { return int64_t{kPlanetPositionSi
 // files GameFolder first, then the current folder; the component files the
 // current folder first, then GameFolder. The result is a DOS path for the platform layer.
 std::string HostFilePath(const RunState& run, const std::string& name);
-std::string NameFilePath(const RunState& run, const std::string& name);
-std::string SpecFilePath(const RunState& run, const std::string& name);
+std::string NameFilePath(RunState& run, const std::string& name);
+std::string SpecFilePath(RunState& run, const std::string& name);
 
 // Decode from / encode to exactly the record's size in bytes.
 PlanetRecord DecodePlanet(const uint8_t* b);

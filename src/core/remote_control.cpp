@@ -19,8 +19,8 @@ constexpr int64_t OldControlledByOffset(int ship) { return 1000 + 2 * int64_t{sh
 RemoteTables ReadRemoteTables(RunState& run) {
   RemoteTables tables;
   const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(path)) return tables;
-  const std::vector<uint8_t> bytes = ReadFileBytes(path, 0, kRemoteTableBytes);
+  if (!GamePathExists(run.Files, path)) return tables;
+  const std::vector<uint8_t> bytes = ReadGamePath(run.Files, path, 0, kRemoteTableBytes);
   for (int s = 1; s <= kShipSlots; ++s) {
     tables.GrantedBy[static_cast<size_t>(s)] = GetWord(bytes.data() + GrantedByOffset(s));
     tables.ControlledBy[static_cast<size_t>(s)] = GetWord(bytes.data() + ControlledByOffset(s));
@@ -29,19 +29,19 @@ RemoteTables ReadRemoteTables(RunState& run) {
 }
 
 int16_t RemoteGrantedBy(RunState& run, int ship) {
-  return ReadFileWord(GamePath(run, kRemoteFile), GrantedByOffset(ship));
+  return ReadGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), GrantedByOffset(ship));
 }
 
 int16_t RemoteControlledBy(RunState& run, int ship) {
-  return ReadFileWord(GamePath(run, kRemoteFile), ControlledByOffset(ship));
+  return ReadGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), ControlledByOffset(ship));
 }
 
 void SetRemoteGrantedBy(RunState& run, int ship, int16_t player) {
-  WriteFileWord(GamePath(run, kRemoteFile), GrantedByOffset(ship), player);
+  WriteGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), GrantedByOffset(ship), player);
 }
 
 void SetRemoteControlledBy(RunState& run, int ship, int16_t player) {
-  WriteFileWord(GamePath(run, kRemoteFile), ControlledByOffset(ship), player);
+  WriteGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), ControlledByOffset(ship), player);
 }
 
 int ControllerOf(const RemoteTables& tables, int ship) {
@@ -55,10 +55,12 @@ int ControllerOf(const RemoteTables& tables, int ship) {
 int RemoteController(RunState& run, int ship) {
   if (ship < 1 || ship > kShipSlots) return 0;
   const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(path)) return 0;
+  if (!GamePathExists(run.Files, path)) return 0;
   RemoteTables tables;
-  tables.GrantedBy[static_cast<size_t>(ship)] = ReadFileWord(path, GrantedByOffset(ship));
-  tables.ControlledBy[static_cast<size_t>(ship)] = ReadFileWord(path, ControlledByOffset(ship));
+  tables.GrantedBy[static_cast<size_t>(ship)] =
+      ReadGameWord(run.Files, FindGameFile(run.Files, path), GrantedByOffset(ship));
+  tables.ControlledBy[static_cast<size_t>(ship)] =
+      ReadGameWord(run.Files, FindGameFile(run.Files, path), ControlledByOffset(ship));
   return ControllerOf(tables, ship);
 }
 
@@ -66,38 +68,30 @@ int RemoteShipOwner(RunState& run, int ship) {
   if (ship < 1 || ship > kShipSlots) return 0;
   const int owner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
   const std::string path = GamePath(run, kRemoteFile);
-  if (owner < 1 || !FileExists(path)) return owner;
-  const int grantedBy = ReadFileWord(path, GrantedByOffset(ship));
-  const int controller = ReadFileWord(path, ControlledByOffset(ship));
+  if (owner < 1 || !GamePathExists(run.Files, path)) return owner;
+  const int grantedBy = ReadGameWord(run.Files, FindGameFile(run.Files, path), GrantedByOffset(ship));
+  const int controller = ReadGameWord(run.Files, FindGameFile(run.Files, path), ControlledByOffset(ship));
   return IsPlayer(grantedBy) && grantedBy != owner && controller == owner ? grantedBy : owner;
 }
 
 void ConvertOldRemoteFile(RunState& run) {
   const std::string oldPath = GamePath(run, kOldRemoteFile);
   const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(oldPath) || FileExists(path)) return;
-  BinaryFile from = OpenBinary(oldPath);
-  BinaryFile to = OpenBinary(path);
-  uint8_t w[2];
+  if (!GamePathExists(run.Files, oldPath) || GamePathExists(run.Files, path)) return;
+  const GameFileId from = FindGameFile(run.Files, oldPath);
+  std::vector<uint8_t> table(kRemoteTableBytes, 0);  // ships 501..999 hold 0
   for (int i = 1; i <= kOldShips; ++i) {
-    ReadAt(from, GrantedByOffset(i), w, 2);
-    WriteAt(to, GrantedByOffset(i), w, 2);
-    ReadAt(from, OldControlledByOffset(i), w, 2);
-    WriteAt(to, ControlledByOffset(i), w, 2);
+    ReadGameBytes(run.Files, from, GrantedByOffset(i), table.data() + GrantedByOffset(i), 2);
+    ReadGameBytes(run.Files, from, OldControlledByOffset(i), table.data() + ControlledByOffset(i), 2);
   }
-  const uint8_t zero[2] = {0, 0};
-  for (int i = kOldShips + 1; i <= kShipSlots; ++i) {
-    WriteAt(to, GrantedByOffset(i), zero, 2);
-    WriteAt(to, ControlledByOffset(i), zero, 2);
-  }
-  CloseBinary(from);
-  CloseBinary(to);
-  DeleteFile(oldPath);
+  ReplaceGameFile(run.Files, FindGameFile(run.Files, path), table);
+  DeleteGameFile(run.Files, from);
 }
 
 void CreateRemoteFileIfMissing(RunState& run) {
   const std::string path = GamePath(run, kRemoteFile);
-  if (!FileExists(path)) WriteFileBytes(path, 0, std::vector<uint8_t>(kRemoteTableBytes, 0));
+  if (!GamePathExists(run.Files, path))
+    ReplaceGameFile(run.Files, FindGameFile(run.Files, path), std::vector<uint8_t>(kRemoteTableBytes, 0));
 }
 
 }  // namespace ox

@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "formats/config_block.h"
 #include "platform/clock.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -66,6 +67,10 @@ struct PerRunSets {
   std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
   std::set<int> ConfigReportSent;              // players who already got the configuration report
   std::set<int> Helped;                        // players helped by natives this run
+  // Unknown commands of each player this run: answered up to kUnknownRepliesAnswered,
+  // the rest only counted and told in one last reply.
+  std::array<int, kPlayers + 1> UnknownAnswered{};
+  std::array<int, kPlayers + 1> UnknownNotAnswered{};
 };
 
 struct RunState {
@@ -78,6 +83,9 @@ struct RunState {
   HostInfo Host;
   ConfigBlock Config;
   Universe World;
+  // Every game file of the run: resolved once, read once, written through (the driver
+  // registers the folder as typed, locks it and journals the phase).
+  GameFiles Files;
   PerRunSets Once;
   RandomSource Random;
   // The current ship record: the extended-mission dispatcher reads a ship into it before

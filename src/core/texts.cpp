@@ -293,9 +293,9 @@ std::string BuiltInConsoleText(int n) {
 }  // namespace
 
 void SelectLanguagePack(RunState& run) {
-  if (FileExists(GamePath(run, "ORBITAX.PLN"))) {
+  if (GamePathExists(run.Files, GamePath(run, "ORBITAX.PLN"))) {
     run.LanguagePackMode = 1;
-  } else if (FileExists("ORBITAX.PLN")) {
+  } else if (GamePathExists(run.Files, "ORBITAX.PLN")) {
     run.LanguagePackMode = 2;
   }
 }
@@ -306,7 +306,9 @@ std::string ConsoleText(RunState& run, int n) {
     const std::string pack = run.LanguagePackMode == 1 ? GamePath(run, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
     PackText found;
     try {
-      found = LookUpPackText(pack, n);
+      // The pack is read once; every text is looked up in memory.
+      const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, FindGameFile(run.Files, pack));
+      found = LookUpPackImage(bytes.data(), bytes.size(), n);
     } catch (const Fault&) {
       // A pack that can no longer be read counts as a bad entry: console texts never fail.
       found.Result = PackLookup::BadPosition;
@@ -320,10 +322,10 @@ std::string ConsoleText(RunState& run, int n) {
   return BuiltInConsoleText(n);
 }
 
-std::string PlayerTextPack(const RunState& run) {
+std::string PlayerTextPack(RunState& run) {
   // An empty file holds no text at all: it counts as no file.
   for (const std::string& pack : {std::string("LANG.PLN"), GamePath(run, "LANG.PLN")})
-    if (FileLengthOf(pack) > 0) return pack;
+    if (GameFileLength(run.Files, FindGameFile(run.Files, pack)) > 0) return pack;
   return {};
 }
 
@@ -332,8 +334,13 @@ std::string PlayerText(RunState& run, int n) {
   // English texts built into the add-on.
   const std::string pack = PlayerTextPack(run);
   // 2.-6. The text, or the error text that takes its place.
-  const PackText found =
-      pack.empty() ? LookUpPackImage(kBuiltInPlayerPack, sizeof kBuiltInPlayerPack, n) : LookUpPackText(pack, n);
+  PackText found;
+  if (pack.empty()) {
+    found = LookUpPackImage(kBuiltInPlayerPack, sizeof kBuiltInPlayerPack, n);
+  } else {
+    const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, FindGameFile(run.Files, pack));
+    found = LookUpPackImage(bytes.data(), bytes.size(), n);
+  }
   switch (found.Result) {
     case PackLookup::Found: return found.Text;
     case PackLookup::IndexOutOfRange: return "Language Error " + SignedText(n);

@@ -18,7 +18,7 @@ std::string ConsoleText(RunState& run, int n);
 
 // The LANG.PLN that player texts come from: the current folder's, else the game
 // folder's; empty when neither exists with at least one byte in it.
-std::string PlayerTextPack(const RunState& run);
+std::string PlayerTextPack(RunState& run);
 
 // Player-message text n from that LANG.PLN, or from the English pack built into the
 // add-on when there is none; a bad entry gives the visible error text in its place.

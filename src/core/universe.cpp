@@ -31,16 +31,16 @@ bool IsAllianceCode(const std::array<char, 3>& code) {
 void RotateRight(std::array<char, 3>& code) { code = {code[2], code[0], code[1]}; }
 
 struct UniverseFiles {
-  BinaryFile PlanetPositions;  // XYPLAN.HST
-  BinaryFile Planets;          // PDATA.HST
-  BinaryFile Minefields;       // MINES.HST
-  BinaryFile Bases;            // BDATA.HST
-  BinaryFile Ships;            // SHIP.HST
+  GameFileId PlanetPositions;  // XYPLAN.HST
+  GameFileId Planets;          // PDATA.HST
+  GameFileId Minefields;       // MINES.HST
+  GameFileId Bases;            // BDATA.HST
+  GameFileId Ships;            // SHIP.HST
 };
 
 void LoadPlanetSlot(RunState& run, UniverseFiles& files, int i) {
   std::array<uint8_t, kPlanetPositionSize> position{};
-  ReadAt(files.PlanetPositions, PlanetPositionOffset(i), position.data(), position.size());
+  ReadGameBytes(run.Files, files.PlanetPositions, PlanetPositionOffset(i), position.data(), position.size());
   const PlanetPosition xy = DecodePlanetPosition(position.data());
   PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(i)];
   entry.X = xy.X;
@@ -50,7 +50,7 @@ void LoadPlanetSlot(RunState& run, UniverseFiles& files, int i) {
   // The mined-mineral repair: a negative tritanium, duranium or molybdenum count
   // becomes 0 (neutronium is left as it is); the record goes back only when changed.
   std::array<uint8_t, kPlanetRecordSize> planetBytes{};
-  ReadAt(files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
+  ReadGameBytes(run.Files, files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
   PlanetRecord planet = DecodePlanet(planetBytes.data());
   bool repaired = false;
   for (int32_t* mined : {&planet.MinedTritanium, &planet.MinedDuranium, &planet.MinedMolybdenum}) {
@@ -61,36 +61,36 @@ void LoadPlanetSlot(RunState& run, UniverseFiles& files, int i) {
   }
   if (repaired) {
     EncodePlanet(planet, planetBytes.data());
-    WriteAt(files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
+    WriteGameBytes(run.Files, files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
   }
   entry.Owner = planet.Owner;
 
   std::array<uint8_t, kMinefieldRecordSize> mineBytes{};
-  ReadAt(files.Minefields, MinefieldRecordOffset(i), mineBytes.data(), mineBytes.size());
+  ReadGameBytes(run.Files, files.Minefields, MinefieldRecordOffset(i), mineBytes.data(), mineBytes.size());
   run.World.Minefields[static_cast<size_t>(i)] = DecodeMinefield(mineBytes.data());
 
   std::array<uint8_t, kBaseRecordSize> baseBytes{};
-  ReadAt(files.Bases, BaseRecordOffset(i), baseBytes.data(), baseBytes.size());
+  ReadGameBytes(run.Files, files.Bases, BaseRecordOffset(i), baseBytes.data(), baseBytes.size());
   run.World.BaseOwner[static_cast<size_t>(i)] = DecodeBase(baseBytes.data()).Owner;
 }
 
 void LoadShipSlot(RunState& run, UniverseFiles& files, int i, bool rotateAllianceCodes) {
   std::array<uint8_t, kShipRecordSize> bytes{};
-  ReadAt(files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());
+  ReadGameBytes(run.Files, files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());
   ShipRecord ship = DecodeShip(bytes.data());
   if (ship.Owner > 0) run.World.ShipTable[static_cast<size_t>(i)] = {ship.X, ship.Y, ship.Owner, ship.Mission};
   if (rotateAllianceCodes && IsAllianceCode(ship.FriendlyCode)) {
     // Only the friendly code changes, so SHIPXY.HST (x, y, owner) needs no update.
     RotateRight(ship.FriendlyCode);
     EncodeShip(ship, bytes.data());
-    WriteAt(files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());
+    WriteGameBytes(run.Files, files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());
   }
 }
 
 }  // namespace
 
 void LoadGeneral(RunState& run) {
-  const auto gen = ReadFileBytes(HostFilePath(run, "GEN.HST"), 0, kTurnNumberOffset + 2);
+  const auto gen = ReadGamePath(run.Files, HostFilePath(run, "GEN.HST"), 0, kTurnNumberOffset + 2);
   for (int p = 1; p <= kPlayers; ++p)
     run.World.PlayerActive[static_cast<size_t>(p)] = GetWord(gen.data() + kPlayerActiveOffset + 2 * (p - 1));
   run.World.TurnNumber = GetWord(gen.data() + kTurnNumberOffset);
@@ -101,19 +101,18 @@ void LoadHostConfig(RunState& run) {
   // zeros and counts as short.
   const std::string path = HostFilePath(run, "HCONFIG.HST");
   run.World.HostConfig.fill(0);
-  const int64_t length = FileLengthOf(path);
+  const GameFileId file = FindGameFile(run.Files, path);
+  const int64_t length = GameFileLength(run.Files, file);
   run.World.ShortHostConfig = length < kShortHostConfigBelow;
   if (length <= 0) return;
-  BinaryFile f = OpenBinaryForReading(path);
-  ReadAt(f, 0, run.World.HostConfig.data(), run.World.HostConfig.size());
-  CloseBinary(f);
+  ReadGameBytes(run.Files, file, 0, run.World.HostConfig.data(), run.World.HostConfig.size());
 }
 
 void LoadPlayerRaces(RunState& run) {
   for (int p = 1; p <= kPlayers; ++p) run.World.PlayerRace[static_cast<size_t>(p)] = static_cast<int16_t>(p);
   const std::string path = HostFilePath(run, "FRIDAY.HST");
-  if (run.Host.HostKind != kHostSrace || !FileExists(path)) return;
-  const auto friday = ReadFileBytes(path, 0, 2 * kPlayers);
+  if (run.Host.HostKind != kHostSrace || !GamePathExists(run.Files, path)) return;
+  const auto friday = ReadGamePath(run.Files, path, 0, 2 * kPlayers);
   for (int p = 1; p <= kPlayers; ++p) {
     const int16_t race = GetWord(friday.data() + 2 * (p - 1));
     if (race >= 1 && race <= kPlayers) run.World.PlayerRace[static_cast<size_t>(p)] = race;
@@ -122,21 +121,16 @@ void LoadPlayerRaces(RunState& run) {
 
 void RunUniversePass(RunState& run) {
   CheckIndex(run.MaxShips, 0, kShipSlots);
-  // The five files stay open for the whole pass (the only place files are kept open across records).
-  UniverseFiles files{OpenBinary(HostFilePath(run, "XYPLAN.HST")), OpenBinary(HostFilePath(run, "PDATA.HST")),
-                      OpenBinary(HostFilePath(run, "MINES.HST")), OpenBinary(HostFilePath(run, "BDATA.HST")),
-                      OpenBinary(HostFilePath(run, "SHIP.HST"))};
+  GameFiles& f = run.Files;
+  UniverseFiles files{FindGameFile(f, HostFilePath(run, "XYPLAN.HST")), FindGameFile(f, HostFilePath(run, "PDATA.HST")),
+                      FindGameFile(f, HostFilePath(run, "MINES.HST")), FindGameFile(f, HostFilePath(run, "BDATA.HST")),
+                      FindGameFile(f, HostFilePath(run, "SHIP.HST"))};
   const bool rotateAllianceCodes = run.Phase == 1 && run.Config.Allies == 0;
   for (int i = 1; i <= run.MaxShips; ++i) {
     if (i % kProgressEvery == 0) ConsolePrint(std::string(1, kProgressMark));
     if (i <= kPlanets) LoadPlanetSlot(run, files, i);
     LoadShipSlot(run, files, i, rotateAllianceCodes);
   }
-  CloseBinary(files.PlanetPositions);
-  CloseBinary(files.Planets);
-  CloseBinary(files.Minefields);
-  CloseBinary(files.Bases);
-  CloseBinary(files.Ships);
 }
 
 void BaseSelfRepair(RunState& run) {

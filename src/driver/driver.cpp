@@ -20,7 +20,12 @@
 #include "services/natives.h"
 #include "services/remote_ships.h"
 #include "core/host_config.h"
+#include <sys/stat.h>
+
 #include "platform/binfile.h"
+#include "platform/file_journal.h"
+#include "platform/folder_lock.h"
+#include "platform/game_files.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/fault.h"
@@ -52,8 +57,9 @@ constexpr const char* kHelpLinuxLines[] = {
     " The game folder may be given as a Linux path or DOS-style ('/HOME/GM/GAME\\').",
     " Exit status: 0 clean run; 1 the phase ran but errors are in ORBIXERR.LOG;",
     "  2 bad command line; 3 refused (no such folder, not a game folder, host refused);",
-    "  4 a fault stopped the phase; 130/143 stopped by Ctrl-C/SIGTERM (the next run",
-    "  restores the folder). Nothing waits for a key unless input is a terminal.",
+    "  4 a fault stopped the phase; 5 another run holds the folder; 130/143 stopped by",
+    "  Ctrl-C/SIGTERM (the next run restores the folder). Nothing waits for a key",
+    "  unless input is a terminal. --undo GAMEDIR: the folder as before the last phase.",
     " Environment: NO_COLOR, TERM=dumb (no colours); ORBITAX_SEED=N (repeatable dice).",
     " More: man orbitax; docs/orbitax.md (game master), docs/players.md (players).",
 };
@@ -74,13 +80,17 @@ void ShowHelp(RunState& run, bool clear) {
 
 // Why the add-on will not run on the folder, or empty when it looks like a game folder:
 // it must exist, be a folder, and hold the host's log or its universe files.
-std::string FolderRefusal(const RunState& run, const std::string& typed) {
+std::string FolderRefusal(RunState& run, const std::string& typed) {
   const std::string shown = typed.empty() ? ShownPath(run, "") : typed;
-  const std::string folder = run.GameFolder.empty() ? std::string(".") : run.GameFolder;
-  if (!PathExists(folder)) return "orbitax: " + shown + ": no such folder";
-  if (!IsFolder(folder)) return "orbitax: " + shown + ": not a folder";
+  const int folder = FindGameFolder(run.Files, run.GameFolder);
+  if (!GameFolderExists(run.Files, folder)) {
+    struct stat st {};
+    const std::string& native = GameFolderNative(run.Files, folder);
+    const std::string path = native.size() > 1 && native.back() == '/' ? native.substr(0, native.size() - 1) : native;
+    return "orbitax: " + shown + (::stat(path.c_str(), &st) == 0 ? ": not a folder" : ": no such folder");
+  }
   for (const char* file : {"HOST.LOG", "PDATA.HST", "SHIP.HST", "XYPLAN.HST", "GEN.HST"})
-    if (FileExists(GamePath(run, file))) return {};
+    if (GamePathExists(run.Files, GamePath(run, file))) return {};
   return "orbitax: " + shown +
          ": not a game folder (it holds neither HOST.LOG nor the universe files PDATA.HST, SHIP.HST, XYPLAN.HST, "
          "GEN.HST)";
@@ -92,7 +102,7 @@ void NoteBuiltInPlayerTexts(RunState& run) {
   const std::string note = "Note: no usable LANG.PLN (missing or empty) in " + ShownPath(run, "") +
                            " nor in the current folder; the players' messages use the built-in English texts.";
   LogDiagnostic(run, note);
-  AppendTextLine(GamePath(run, "ORBIXERR.LOG"), note);
+  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")), note);
 }
 
 // A stop asked for by a signal: true from then on, and the run ends at the boundary.
@@ -169,6 +179,11 @@ void RunPhaseOne(RunState& run) {
   // count is negative) stays as it is, is logged as message 0 of the command processor,
   // and the rest of the phase still runs.
   try {
+    SendUnknownCommandCount(run);
+  } catch (const Fault& fault) {
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
+  }
+  try {
     DumpCommandMessages(run);
   } catch (const Fault& fault) {
     ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
@@ -212,9 +227,17 @@ void RunPhaseServices(RunState& run) {
 }
 
 void FinishRun(RunState& run) {
-  const std::string stateFile = GamePath(run, "ORBITAX.TMP");
-  WriteFileWord(stateFile, 0, run.Phase);
-  if (run.Phase == 3) DeleteFile(stateFile);
+  // The phase recorded in one step: ORBITAX.TMP replaced whole (its word at 0 set, any
+  // bytes after it kept), or deleted after phase 3.
+  const GameFileId stateFile = FindGameFile(run.Files, GamePath(run, "ORBITAX.TMP"));
+  if (run.Phase == 3) {
+    DeleteGameFile(run.Files, stateFile);
+  } else {
+    std::vector<uint8_t> state = GameFileBytes(run.Files, stateFile);
+    if (state.size() < 2) state.resize(2, 0);
+    PutWord(state.data(), run.Phase);
+    ReplaceGameFile(run.Files, stateFile, state);
+  }
   LogLine(run, "");
   if (run.ErrorCount > 0) {
     // The summary is a diagnostic: standard error, with the error log's real path.
@@ -272,6 +295,7 @@ CommandLine ParseCommandLine(const std::string& tail) {
   if (!c.DosHelp) c.DosHelp = TakeSwitch(t, typed, "/?");
   c.Help = TakeSwitch(t, typed, "--HELP") || c.DosHelp;
   c.StepMode = TakeSwitch(t, typed, "/STEP");
+  c.Undo = TakeSwitch(t, typed, "--UNDO");
   c.TypedFolder = WithoutBlanksAround(typed);
   t = WithoutBlanksAround(t);
   if (!t.empty() && t.back() == '/') t.back() = '\\';
@@ -281,12 +305,72 @@ CommandLine ParseCommandLine(const std::string& tail) {
   return c;
 }
 
+namespace {
+
+constexpr double kLockWaitSeconds = 5;
+
+// The files a phase changes for sure, journaled at its start with one flush: copies of
+// the files it may change anywhere, the lengths of those it only adds to.
+void JournalPhaseFiles(RunState& run) {
+  std::vector<const char*> names = {"ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST"};
+  if (run.Phase == 1)
+    names.insert(names.end(), {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
+                               "MESSPNT.TMP", "REMOTE2.HST"});
+  else if (run.Phase == 3)
+    names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
+  std::vector<GameFileId> copies, appends;
+  for (const char* name : names) copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
+  appends.push_back(FindGameFile(run.Files, GamePath(run, "HOST.LOG")));
+  appends.push_back(FindGameFile(run.Files, GamePath(run, "MESS.TMP")));
+  const GameFileId errorLog = FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG"));
+  (run.Phase == 1 ? copies : appends).push_back(errorLog);  // phase 1 starts it afresh
+  JournalAhead(run.Files, copies, appends);
+}
+
+// orbitax --undo GAMEDIR: the folder back as it was before the last completed phase.
+int UndoLastRun(RunState& run, const std::string& shown) {
+  const JournalOutcome restored = RestoreUnfinishedPhase(run.Files);
+  if (restored.Found)
+    ConsolePrintLine("orbitax: " + shown + ": an unfinished phase was put back first (" +
+                     std::to_string(restored.Files.size()) + " files).");
+  const JournalOutcome undone = UndoLastPhase(run.Files, false);
+  ConsoleUse(ConsoleStream::Diagnostics);
+  if (!undone.Found) {
+    ConsolePrintLine("orbitax: " + shown + ": no completed phase to undo (only the last one can be undone, once).");
+    ConsoleFlush();
+    return kExitRefused;
+  }
+  if (!undone.ChangedSince.empty()) {
+    std::string list;
+    for (const std::string& f : undone.ChangedSince) list += (list.empty() ? "" : ", ") + f;
+    ConsolePrintLine("orbitax: " + shown +
+                     ": not undone: these files changed after the last phase (the host ran?): " + list);
+    ConsoleFlush();
+    return kExitRefused;
+  }
+  ConsoleUse(ConsoleStream::Progress);
+  ConsolePrintLine("orbitax: " + shown + ": the last phase is undone; " + std::to_string(undone.Files.size()) +
+                   " files are as they were before it.");
+  ConsoleFlush();
+  return kExitClean;
+}
+
+}  // namespace
+
 int RunOrbitax(const std::string& tail) {
   RunState run;
   // A. Start-up.
   const CommandLine cl = ParseCommandLine(tail);
   run.GameFolder = cl.GameFolder;
   run.StepMode = cl.StepMode;
+  // The folder as typed, resolved once: every game file of the run is found in it.
+  OpenGameFolder(run.Files, run.GameFolder, cl.TypedFolder);
+  if (!FileFaultsFromEnvironment(run.Files.Faults)) {
+    ConsoleUse(ConsoleStream::Diagnostics);
+    ConsolePrintLine("orbitax: OX_FILE_FAULTS is not understood (kill@N, 53@N, 61@N, 70@N or 75@N)");
+    ConsoleFlush();
+    return kExitUsage;
+  }
   SelectLanguagePack(run);
   if (cl.Help) {
     ShowHelp(run, cl.DosHelp);
@@ -294,54 +378,95 @@ int RunOrbitax(const std::string& tail) {
   }
   // A folder that is not there, or not a game's, is refused before anything is written.
   const std::string refusal = FolderRefusal(run, cl.TypedFolder);
+  const std::string shown = cl.TypedFolder.empty() ? ShownPath(run, "") : cl.TypedFolder;
   if (!refusal.empty()) {
     ConsoleUse(ConsoleStream::Diagnostics);
     ConsolePrintLine(refusal);
     ConsoleFlush();
     return kExitRefused;
   }
+  // One run per folder: a second one waits a few seconds, then leaves it alone.
+  std::vector<std::string> restoredNote;
+  try {
+    std::string holder;
+    if (LockGameFolder(run.Files, run.GameFolder, kLockWaitSeconds, &holder) == FolderLock::Busy) {
+      ConsoleUse(ConsoleStream::Diagnostics);
+      ConsolePrintLine("orbitax: " + shown + ": another run (process " + (holder.empty() ? "?" : holder) +
+                       ") holds the folder; nothing was done. Run again when it has finished.");
+      ConsoleFlush();
+      return kExitBusy;
+    }
+    if (cl.Undo) return UndoLastRun(run, shown);
+    // A phase that did not finish (killed, a power cut, a full disk) is put back first.
+    const JournalOutcome restored = RestoreUnfinishedPhase(run.Files);
+    if (restored.Found)
+      restoredNote.push_back("The last run did not finish its phase: " + std::to_string(restored.Files.size()) +
+                             " files are put back as they were before it, and the phase runs again.");
+  } catch (const Fault& f) {
+    ConsoleUse(ConsoleStream::Diagnostics);
+    ConsolePrintLine("orbitax: " + shown + ": " + f.what());
+    ConsoleFlush();
+    return kExitStopped;
+  }
   ConsoleClear();
   CatchStopSignals();
   run.Random = SeededRandomSource();
   try {
+    BeginPhase(run.Files);
     // B. Host check.
     run.MaxShips = 500;
     run.Host = DetectHost(run);
     CheckHostVersion(run);
     if (run.Host.HostKind == kHost999) run.MaxShips = 999;
     // C. Phase.
-    const std::string stateFile = GamePath(run, "ORBITAX.TMP");
-    if (FileExists(stateFile)) {
-      const int16_t last = ReadFileWord(stateFile, 0);
+    const GameFileId stateFile = FindGameFile(run.Files, GamePath(run, "ORBITAX.TMP"));
+    if (GameFileExists(run.Files, stateFile)) {
+      const int16_t last = ReadGameWord(run.Files, stateFile, 0);
       if (last == INT16_MAX) RaiseFault(kFaultOverflow, "ORBITAX.TMP: no phase follows 32767");
       run.Phase = static_cast<int16_t>(last + 1);
     } else {
       run.Phase = 1;
-      OpenErrorLog(run, kProgramVersion);
     }
+    JournalPhaseFiles(run);
+    if (run.Phase == 1) OpenErrorLog(run, kProgramVersion);
     ConvertOldRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.
     PrintHeader(run);
+    for (const std::string& note : restoredNote) LogDiagnostic(run, note);
+    for (const std::string& note : run.Files.Notices) LogDiagnostic(run, note);
+    run.Files.Notices.clear();
     if (PlayerTextPack(run).empty()) NoteBuiltInPlayerTexts(run);
     LoadRunData(run);
     if (!StopAsked()) RunPhaseServices(run);
+    // The journal stays: the next run restores the folder.
     if (StopAsked()) return ReportStop(run);
+    // A full disk anywhere in the phase gives the whole phase up.
+    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
     // I. Finish.
     FinishRun(run);
+    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+    CompletePhase(run.Files);
   } catch (const Fault& f) {
     // The run-time trap: a fault outside every service boundary (loading the
     // configuration or the universe, say, or recording the phase) ends the run here.
-    // ORBITAX.TMP is left as it was unless the phase was already recorded, so the
-    // game master can mend the file and run the phase again.
+    // Every file the phase changed is put back, so the game master can mend the cause
+    // and run the phase again from the same start.
+    std::string undone;
+    try {
+      const JournalOutcome back = AbandonPhase(run.Files);
+      if (back.Found) undone = " (the phase's " + std::to_string(back.Files.size()) + " changed files are put back)";
+    } catch (const Fault& g) {
+      undone = " (the folder could not be put back now: " + std::string(g.what()) + "; the next run does it)";
+    }
     const std::string line = ConsoleText(run, 272) + SignedText(f.Code) + " in " + f.what();
     ConsoleUse(ConsoleStream::Diagnostics);
     ConsoleColour(kLightRed);
     ConsolePrintLine(ConsoleText(run, 1));
-    ConsolePrintLine(line);
+    ConsolePrintLine(line + undone);
     ConsoleColour(kLightGrey);
     ConsoleFlush();
     try {
-      AppendTextLine(GamePath(run, "ORBIXERR.LOG"), line);
+      AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")), line);
     } catch (const Fault&) {
       // The error log itself cannot be written: the screen has said it all.
     }

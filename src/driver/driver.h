@@ -14,6 +14,7 @@ struct CommandLine {
   bool Help = false;        // /H, /? or --help
   bool DosHelp = false;     // /H or /?: the help screen clears the screen first
   bool StepMode = false;
+  bool Undo = false;  // --undo: the folder back to before the last completed phase
 };
 
 // Reads the command tail (everything after the program name, joined by blanks).

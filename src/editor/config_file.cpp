@@ -1,5 +1,8 @@
 #include "editor/config_file.h"
 
+#include "platform/folder_lock.h"
+#include "platform/game_files.h"
+
 #include <cstdlib>
 
 #include "editor/editor_state.h"
@@ -83,6 +86,18 @@ void SaveEditorConfig(const EditorState& st) { SaveConfigFile(st.GameFolder, st.
 
 std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c) {
   std::vector<SaveProblem> problems;
+  // One program at a time on a game folder: a run of the add-on that holds it is waited
+  // for a few seconds, then nothing is saved. (A folder where the lock cannot even be
+  // made is tried all the same: the saves say what is wrong with it.)
+  GameFiles folder;
+  try {
+    std::string holder;
+    if (LockGameFolder(folder, gameFolder, kSaveLockWaitSeconds, &holder) == FolderLock::Busy) {
+      const std::string busy = "another run (process " + (holder.empty() ? std::string("?") : holder) +
+                               ") holds the game folder; nothing was saved";
+      return {{"MISSION.INI", busy}, {"ORBITAX.HST", busy}};
+    }
+  } catch (const Fault&) {}
   StampConfig(c);
   try {
     MissionList(gameFolder, c);

@@ -51,7 +51,11 @@ struct SaveProblem {
   std::string Reason;
 };
 
-// What Ok saves: stamps the version, writes MISSION.INI (the previous one kept as
+// How long a save waits for a run of the add-on that holds the game folder.
+constexpr double kSaveLockWaitSeconds = 5;
+
+// What Ok saves (holding the game folder's lock, so no run of the add-on works on it
+// meanwhile): stamps the version, writes MISSION.INI (the previous one kept as
 // MISSION.OLD), then ORBITAX.HST. Each file is tried whatever became of the other;
 // the problems of those that failed come back in that order.
 std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c);

@@ -50,8 +50,8 @@ void MarkFromOthers(uint8_t& b, char letter) {
 ExplorationMap LoadMaps(RunState& run) {
   ExplorationMap map{};
   const std::string path = GamePath(run, kMapFile);
-  if (!FileExists(path)) return map;
-  const std::vector<uint8_t> bytes = ReadFileBytes(path, 0, kMapFileBytes);  // a short file reads zeros
+  if (!GamePathExists(run.Files, path)) return map;
+  const std::vector<uint8_t> bytes = ReadGamePath(run.Files, path, 0, kMapFileBytes);  // a short file reads zeros
   for (int p = 1; p <= kPlayers; ++p)
     for (int c = 1; c <= kPlanets; ++c) MapByte(map, p, c) = bytes[static_cast<size_t>((p - 1) * kMapRowBytes + c - 1)];
   return map;
@@ -206,12 +206,13 @@ void UpdateExplorationMaps(RunState& run) {
   }
   // 4. All eleven rows, inactive players' too.
   LogLine(run, ConsoleText(run, kTextSaving));
-  ReplaceWholeFile(GamePath(run, kMapFile), MapFileBytes(map));
+  ReplaceGameFile(run.Files, FindGameFile(run.Files, GamePath(run, kMapFile)), MapFileBytes(map));
   // 5. The position file of every active player.
   for (int b = 1; b <= kPlayers; ++b) {
     if (!IsActive(run, b)) continue;
     LogLine(run, ConsoleText(run, kTextWriting) + PlainText(b) + ConsoleText(run, kTextWritingEnd));
-    ReplaceWholeFile(GamePath(run, "XYPLAN" + PlainText(b) + ".DAT"), PositionFileBytes(run, map, b));
+    ReplaceGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "XYPLAN" + PlainText(b) + ".DAT")),
+                    PositionFileBytes(run, map, b));
   }
 }
 

@@ -82,7 +82,12 @@ void HandOver(RunState& run, int s, ShipRecord& ship, int grantedBy) {
 std::string ReportLine(int s, const ShipRecord& ship, int grantedBy, int controller) {
   std::string number = SignedText(s);
   if (number.size() < 6) number.resize(6, ' ');
-  return number + FieldText(ship.Name) + "    " + SignedText(grantedBy) + "   " + SignedText(controller) + "\r";
+  // A player's name for his ship cannot start a line of its own in another player's
+  // report: a CR, LF or any other control character shows as a blank.
+  std::string name = FieldText(ship.Name);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return number + name + "    " + SignedText(grantedBy) + "   " + SignedText(controller) + "\r";
 }
 
 }  // namespace

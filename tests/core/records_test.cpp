@@ -240,9 +240,9 @@ TEST(RecordAccess, RecordPastTheEndReadsAsZeros) {
   RunState run = RunIn(folder);
   PlanetRecord p;
   p.Owner = 9;
-  ReadPlanet(run, 500, p);  // PDATA.HST is created empty
+  ReadPlanet(run, 500, p);  // a missing PDATA.HST reads as zeros and is not created
   EXPECT_EQ(p.Owner, 0);
-  EXPECT_TRUE(Exists(folder.File("PDATA.HST")));
+  EXPECT_FALSE(Exists(folder.File("PDATA.HST")));
   BaseRecord b;
   b.Damage = 5;
   ReadBase(run, 7, b);

@@ -278,8 +278,9 @@ TEST(UniversePass, MissingFilesLoadAnEmptyUniverse) {
   UniversePass(run);
   EXPECT_EQ(run.World.BaseOwner[3], 0);
   EXPECT_EQ(run.World.PlanetTable[1].Owner, 0);
-  EXPECT_EQ(Length(folder.File("SHIP.HST")), 0);
-  EXPECT_EQ(Length(folder.File("PDATA.HST")), 0);
+  // Reading creates nothing: the folder stays as it was.
+  EXPECT_EQ(Length(folder.File("SHIP.HST")), -1);
+  EXPECT_EQ(Length(folder.File("PDATA.HST")), -1);
 }
 
 // ---------------------------------------------------------------------------

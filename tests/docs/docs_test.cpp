@@ -85,6 +85,7 @@ std::string ExitStatusTable() {
       {kExitUsage, "bad command line (an unknown option, two folders); nothing was read"},
       {kExitRefused, "refused: no such folder, not a folder, not a game folder, or a host it does not run with; nothing was written"},
       {kExitStopped, "a fault outside every single operation stopped the phase; it is not recorded: mend the cause shown, run again"},
+      {kExitBusy, "busy: another run holds the game folder (it waited 5 seconds); nothing was read or written: run again later"},
       {kExitInterrupted + 2, "stopped by Ctrl-C (SIGINT) between two operations; not recorded, the next run restores the folder"},
       {kExitInterrupted + 15, "stopped by SIGTERM, the same way"},
   };

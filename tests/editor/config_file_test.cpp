@@ -6,6 +6,8 @@
 #include "editor_fixture.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/folder_lock.h"
+#include "platform/game_files.h"
 
 #include <unistd.h>
 
@@ -203,6 +205,32 @@ TEST(EditorConfigSave, ReadOnlyFilesAreKept) {
   EXPECT_EQ(ReadBytes(work / "ORBITAX.HST"), image);
   EXPECT_EQ(test::ReadBytes(work / "MISSION.INI"), std::vector<uint8_t>({'k', 'e', 'p', 't', '\r', '\n'}));
   EXPECT_FALSE(test::Exists(work / "MISSION.OLD"));
+}
+
+}  // namespace
+}  // namespace ox
+
+namespace ox {
+namespace {
+
+// While a run of the add-on holds the game folder, Ok waits a few seconds and then
+// saves nothing, saying who holds it.
+TEST(EditorConfigSave, AFolderHeldByARunIsLeftAlone) {
+  test::TempFolder t;
+  GameFiles run;
+  ASSERT_EQ(LockGameFolder(run, t.Path + "/", 0), FolderLock::Taken);
+  ConfigBlock c = NewConfig();
+  const std::vector<SaveProblem> problems = SaveConfiguration(t.Path + "/", c);
+  ASSERT_EQ(problems.size(), 2u);
+  for (const SaveProblem& p : problems)
+    EXPECT_NE(p.Reason.find("another run (process " + std::to_string(::getpid()) + ") holds the game folder"),
+              std::string::npos)
+        << p.Reason;
+  EXPECT_FALSE(test::Exists(t / "ORBITAX.HST"));
+  EXPECT_FALSE(test::Exists(t / "MISSION.INI"));
+  UnlockGameFolder(run);
+  EXPECT_TRUE(SaveConfiguration(t.Path + "/", c).empty());
+  EXPECT_TRUE(test::Exists(t / "ORBITAX.HST"));
 }
 
 }  // namespace

@@ -317,6 +317,25 @@ TEST(RemoteShipsReport, FourteenLinesToAMessage) {
   EXPECT_EQ(got, want);
 }
 
+// A ship name with a CR (or any control character) cannot start a line of its own in
+// the other player's report: it shows as blanks there.
+TEST(RemoteShipsReport, ControlCharactersOfANameShowAsBlanks) {
+  TempFolder folder;
+  RemoteGame game;
+  game.Active = {3, 5};
+  game.Ships.push_back(Ship(7, 5, std::string("AB\r(-a0005)FAKE\n\t")));
+  game.Grants.push_back({7, 3, 5});
+  WriteRemoteGame(folder, game);
+  RunState run = LoadRun(folder, 3);
+  testing::ConsoleCapture console;
+  RemoteShipsReport(run);
+  const std::string line = " 7    " + Padded("AB (-a0005)FAKE  ") + "     3    5" + "\r";
+  std::vector<std::pair<int, std::string>> got;
+  for (const QueueEntry& m : ReadQueue(folder)) got.emplace_back(m.Recipient, m.Text);
+  const std::vector<std::pair<int, std::string>> want = {{3, ReportHeader(3) + line}, {5, ReportHeader(5) + line}};
+  EXPECT_EQ(got, want);
+}
+
 // A queue that cannot take a message: each failed message is logged with the last
 // ship it lists, and the report goes on.
 TEST(RemoteShipsReport, QueueFaultsAreLogged) {

@@ -1,0 +1,453 @@
+#include "platform/file_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/fault.h"
+#include "platform/file_calls.h"
+
+namespace ox {
+namespace {
+
+// The journal: the eight bytes "OXJOURNL", then records, each
+//   size (32 bits, the whole record) | kind (8) | mode (32) | length (64) |
+//   name length (16) | name | payload | check sum (64, FNV-1a of all before it)
+// with the payload: the original bytes (Copy), the check sum of what the file became
+// (After), nothing (Absent, Length, Complete). A record that does not check out ends
+// the journal: it is the torn tail of a record being written when the run stopped,
+// and the change it was to protect had not been made.
+constexpr char kMagic[8] = {'O', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
+constexpr const char* kJournalName = "JOURNAL";
+constexpr const char* kUndoName = "UNDO";
+
+enum RecordKind : uint8_t {
+  kAbsent = 1,    // the file did not exist
+  kLength = 2,    // the file had `length` bytes, and the phase only added bytes after them
+  kCopy = 3,      // the file's bytes
+  kAfter = 4,     // what the file became: its length (-1: gone) and the check sum
+  kComplete = 5,  // the phase finished
+};
+
+struct Record {
+  uint8_t Kind = 0;
+  uint32_t Mode = 0;
+  int64_t Length = 0;
+  std::string Name;  // in the journal's folder; absolute for a file elsewhere
+  std::vector<uint8_t> Payload;
+};
+
+void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+uint64_t Get(const uint8_t* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+void Encode(const Record& r, std::vector<uint8_t>& out) {
+  const size_t start = out.size();
+  const size_t size = 4 + 1 + 4 + 8 + 2 + r.Name.size() + r.Payload.size() + 8;
+  Put(out, size, 4);
+  out.push_back(r.Kind);
+  Put(out, r.Mode, 4);
+  Put(out, static_cast<uint64_t>(r.Length), 8);
+  Put(out, r.Name.size(), 2);
+  out.insert(out.end(), r.Name.begin(), r.Name.end());
+  out.insert(out.end(), r.Payload.begin(), r.Payload.end());
+  Put(out, HashBytes(out.data() + start, out.size() - start), 8);
+}
+
+std::vector<Record> Decode(const std::vector<uint8_t>& bytes) {
+  std::vector<Record> records;
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return records;
+  size_t at = sizeof kMagic;
+  constexpr size_t kFixed = 4 + 1 + 4 + 8 + 2 + 8;
+  while (bytes.size() - at >= kFixed) {
+    const uint8_t* p = bytes.data() + at;
+    const auto size = static_cast<size_t>(Get(p, 4));
+    if (size < kFixed || size > bytes.size() - at) break;
+    if (Get(p + size - 8, 8) != HashBytes(p, size - 8)) break;
+    Record r;
+    r.Kind = p[4];
+    r.Mode = static_cast<uint32_t>(Get(p + 5, 4));
+    r.Length = static_cast<int64_t>(Get(p + 9, 8));
+    const auto nameLength = static_cast<size_t>(Get(p + 17, 2));
+    if (kFixed + nameLength > size) break;
+    r.Name.assign(reinterpret_cast<const char*>(p + 19), nameLength);
+    r.Payload.assign(p + 19 + nameLength, p + size - 8);
+    records.push_back(std::move(r));
+    at += size;
+  }
+  return records;
+}
+
+void RequireLock(const GameFiles& files) {
+  if (files.LockFolder < 0 || files.LockFd < 0) RaiseFault(kFaultFileAccess, "the game folder is not locked");
+}
+
+std::string JournalPath(const GameFiles& files, const char* name) { return JournalFolder(files) + name; }
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<uint8_t> ReadJournalFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseFileFault("cannot open", path, errno);
+  std::vector<uint8_t> bytes;
+  const bool ok = ReadWholeFd(fd, bytes);
+  const int e = errno;
+  ::close(fd);
+  if (!ok) RaiseFileFault("cannot read", path, e);
+  return bytes;
+}
+
+// Where the record's file is: its name in the journal's folder, or an absolute path.
+std::string RecordPath(const GameFiles& files, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return GameFolderNative(files, files.LockFolder) + name;
+}
+
+// The name a file is journaled under.
+std::string JournalNameOf(const GameFiles& files, const GameFileEntry& f) {
+  const std::string name = f.Name.empty() ? f.Key : f.Name;
+  if (f.Folder == files.LockFolder) return name;
+  const std::string& native = GameFolderNative(files, f.Folder);
+  if (char* real = ::realpath(native.empty() ? "." : native.c_str(), nullptr)) {
+    std::string absolute = FolderPrefix(real) + name;
+    std::free(real);
+    return absolute;
+  }
+  return native + name;
+}
+
+void EnsureJournal(GameFiles& files) {
+  if (files.JournalFd >= 0) return;
+  const std::string path = JournalPath(files, kJournalName);
+  int fd = -1;
+  if (!CountedOpen(files.Faults, path, O_WRONLY | O_CREAT | O_EXCL, 0644, fd)) {
+    if (errno == EEXIST)
+      RaiseFault(kFaultFileAccess, "an unfinished phase's journal is still in " + JournalFolder(files));
+    RaiseFileFault("cannot create", path, errno);
+  }
+  // Flushed with the first records (WriteRecords).
+  const auto* magic = reinterpret_cast<const uint8_t*>(kMagic);
+  if (!CountedWriteAt(files.Faults, fd, magic, sizeof kMagic, 0)) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    RaiseFileFault("cannot write", path, e);
+  }
+  files.JournalFd = fd;
+  files.JournalEnd = sizeof kMagic;
+}
+
+// Appends records and flushes them: only then may the changes they protect be made.
+void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
+  if (records.empty()) return;
+  EnsureJournal(files);
+  const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
+  std::vector<uint8_t> bytes;
+  for (const Record& r : records) Encode(r, bytes);
+  // The first records also make the journal's own name last: a journal lost with a
+  // power cut would leave nothing to restore from.
+  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
+      !CountedSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
+    RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
+  files.JournalEnd += static_cast<int64_t>(bytes.size());
+}
+
+// The record a file needs before a change at firstTouched; false when it has enough.
+bool RecordFor(GameFiles& files, GameFileId id, int64_t firstTouched, Record& r) {
+  GameFileEntry& f = files.Files[static_cast<size_t>(id)];
+  GameFileExists(files, id);     // probes the file
+  if (f.IsFolder) return false;  // a folder of the name: no change to it can be made
+  if (f.Journal == kAbsent || f.Journal == kCopy) return false;
+  if (f.Journal == kLength && firstTouched >= f.JournalLength) return false;
+  if (f.Journal == 0) {
+    f.JournalName = JournalNameOf(files, f);
+    f.JournalLength = f.Length;
+  }
+  r.Name = f.JournalName;
+  r.Mode = f.Mode;
+  r.Length = f.JournalLength;
+  if (f.JournalLength < 0) {
+    r.Kind = kAbsent;
+  } else if (firstTouched >= f.JournalLength) {
+    r.Kind = kLength;
+  } else {
+    // The bytes before the phase: the file's first JournalLength bytes, which nothing
+    // in the phase has touched yet.
+    const std::vector<uint8_t>& bytes = GameFileBytes(files, id);
+    r.Kind = kCopy;
+    r.Payload.assign(bytes.begin(),
+                     bytes.begin() + std::min<int64_t>(f.JournalLength, static_cast<int64_t>(bytes.size())));
+  }
+  return true;
+}
+
+void Journaled(GameFiles& files, GameFileId id, const Record& r) {
+  files.Files[static_cast<size_t>(id)].Journal = r.Kind;
+}
+
+// The check sum of a file from byte `from` on (only that part is read); false when the
+// file does not exist.
+bool HashOfFile(const std::string& path, int64_t from, int64_t& length, uint64_t& hash) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok) {
+    length = static_cast<int64_t>(st.st_size);
+    const int64_t start = std::clamp<int64_t>(from, 0, length);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length - start));
+    size_t got = 0;
+    ok = ReadAllAt(fd, bytes.data(), bytes.size(), start, got) && got == bytes.size();
+    hash = HashBytes(bytes.data(), bytes.size());
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The record of each file that restoring uses: the first one, or a copy that came
+// after a length (a log that was later rewritten).
+std::vector<Record> EffectiveRecords(const std::vector<Record>& records) {
+  std::vector<Record> out;
+  std::map<std::string, size_t> at;
+  for (const Record& r : records) {
+    if (r.Kind != kAbsent && r.Kind != kLength && r.Kind != kCopy) continue;
+    auto it = at.find(r.Name);
+    if (it == at.end()) {
+      at[r.Name] = out.size();
+      out.push_back(r);
+    } else if (out[it->second].Kind == kLength && r.Kind == kCopy) {
+      out[it->second] = r;
+    }
+  }
+  return out;
+}
+
+// Puts every file back as the records say it was. Each file is written in place (a full
+// disk still has room for bytes that were there before); doing it again is harmless, so
+// a run stopped half-way through restoring simply restores again.
+std::vector<std::string> PutBack(GameFiles& files, const std::vector<Record>& records) {
+  std::vector<std::string> restored;
+  std::vector<std::string> folders;
+  for (const Record& r : EffectiveRecords(records)) {
+    const std::string path = RecordPath(files, r.Name);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (r.Kind == kAbsent) {
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+      if (!CountedUnlink(files.Faults, path) && errno != ENOENT) RaiseFileFault("cannot delete", path, errno);
+      restored.push_back(path);
+      continue;
+    }
+    int fd = -1;
+    const int flags = r.Kind == kCopy ? O_WRONLY | O_CREAT : O_WRONLY;
+    if (!CountedOpen(files.Faults, path, flags, static_cast<mode_t>(r.Mode & 07777), fd)) {
+      if (r.Kind == kLength && errno == ENOENT) continue;
+      RaiseFileFault("cannot restore", path, errno);
+    }
+    bool ok = true;
+    if (r.Kind == kCopy) ok = CountedWriteAt(files.Faults, fd, r.Payload.data(), r.Payload.size(), 0);
+    ok = ok && CountedTruncate(files.Faults, fd, r.Length);
+    struct stat st {};
+    if (ok && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) != (r.Mode & 07777))
+      ok = CountedChangeMode(files.Faults, fd, static_cast<mode_t>(r.Mode & 07777));
+    ok = ok && CountedSync(files.Faults, fd);
+    const int e = errno;
+    ::close(fd);
+    if (!ok) RaiseFileFault("cannot restore", path, e);
+    restored.push_back(path);
+  }
+  for (const std::string& folder : folders) SyncFolder(files.Faults, folder);
+  return restored;
+}
+
+// Restores from the journal file `name` and removes it.
+JournalOutcome RestoreFrom(GameFiles& files, const char* name, const std::vector<Record>& records) {
+  JournalOutcome outcome;
+  outcome.Found = true;
+  outcome.Files = PutBack(files, records);
+  const std::string path = JournalPath(files, name);
+  if (!CountedUnlink(files.Faults, path) && errno != ENOENT) RaiseFileFault("cannot delete", path, errno);
+  SyncFolder(files.Faults, JournalFolder(files));
+  ForgetGameFiles(files);
+  return outcome;
+}
+
+void ClosePhase(GameFiles& files) {
+  if (files.JournalFd >= 0) ::close(files.JournalFd);
+  files.JournalFd = -1;
+  files.JournalEnd = 0;
+  files.PhaseOpen = false;
+  for (GameFileEntry& f : files.Files) {
+    f.Journal = 0;
+    f.JournalLength = -1;
+    f.JournalName.clear();
+    f.Changed = false;
+  }
+  files.FoldersChanged.clear();
+}
+
+}  // namespace
+
+std::string JournalFolder(const GameFiles& files) {
+  if (files.LockFolder < 0) return {};
+  return GameFolderNative(files, files.LockFolder) + ".orbitax/";
+}
+
+JournalOutcome RestoreUnfinishedPhase(GameFiles& files) {
+  RequireLock(files);
+  const std::string path = JournalPath(files, kJournalName);
+  if (!Exists(path)) return {};
+  const std::vector<Record> records = Decode(ReadJournalFile(path));
+  if (!records.empty() && records.back().Kind == kComplete) {
+    // The phase had finished; only the step to the undo level was missing.
+    if (!CountedRename(files.Faults, path, JournalPath(files, kUndoName))) RaiseFileFault("cannot rename", path, errno);
+    SyncFolder(files.Faults, JournalFolder(files));
+    return {};
+  }
+  return RestoreFrom(files, kJournalName, records);
+}
+
+void BeginPhase(GameFiles& files) {
+  RequireLock(files);
+  if (Exists(JournalPath(files, kJournalName)))
+    RaiseFault(kFaultFileAccess, "an unfinished phase's journal is still in " + JournalFolder(files));
+  ClosePhase(files);
+  files.PhaseOpen = true;
+}
+
+void JournalBeforeChange(GameFiles& files, GameFileId id, int64_t firstTouched) {
+  if (!files.PhaseOpen) return;
+  Record r;
+  if (!RecordFor(files, id, firstTouched, r)) return;
+  WriteRecords(files, {r});
+  Journaled(files, id, r);
+}
+
+void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const std::vector<GameFileId>& appends) {
+  if (!files.PhaseOpen) return;
+  std::vector<Record> records;
+  std::vector<GameFileId> of;
+  auto add = [&](GameFileId id, bool appendOnly) {
+    if (std::find(of.begin(), of.end(), id) != of.end()) return;
+    Record r;
+    // A copy: the whole file may change. A length: only lines are added to it.
+    if (!RecordFor(files, id, appendOnly ? std::max<int64_t>(GameFileLength(files, id), 0) : -1, r)) return;
+    records.push_back(std::move(r));
+    of.push_back(id);
+  };
+  for (GameFileId id : copies) add(id, false);
+  for (GameFileId id : appends) add(id, true);
+  WriteRecords(files, records);
+  for (size_t i = 0; i < of.size(); ++i) Journaled(files, of[i], records[i]);
+}
+
+void CompletePhase(GameFiles& files) {
+  RequireLock(files);
+  if (!files.PhaseOpen) return;
+  if (files.JournalFd < 0) {  // the phase changed nothing
+    ClosePhase(files);
+    return;
+  }
+  // 1. Everything the phase wrote is on disk before the journal lets go of it.
+  for (size_t i = 0; i < files.Files.size(); ++i) {
+    GameFileEntry& f = files.Files[i];
+    if (!f.Changed || f.Length < 0) continue;
+    const std::string path = GameFileNativePath(files, static_cast<GameFileId>(i));
+    int fd = f.Fd;
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && CountedSync(files.Faults, fd);
+    const int e = errno;
+    if (fd >= 0 && fd != f.Fd) ::close(fd);
+    if (!ok) RaiseFileFault("cannot flush", path, e);
+  }
+  for (const std::string& folder : files.FoldersChanged) SyncFolder(files.Faults, folder);
+  // 2. What each file became, so that an undo can tell whether it changed since.
+  std::vector<Record> after;
+  for (size_t i = 0; i < files.Files.size(); ++i) {
+    GameFileEntry& f = files.Files[i];
+    if (f.Journal == 0) continue;
+    Record r;
+    r.Kind = kAfter;
+    r.Name = f.JournalName;
+    r.Length = -1;
+    uint64_t hash = 0;
+    const int64_t from = f.Journal == kLength ? f.JournalLength : 0;
+    if (f.Length >= 0) {
+      if (f.Loaded) {
+        const size_t start = static_cast<size_t>(std::clamp<int64_t>(from, 0, static_cast<int64_t>(f.Bytes.size())));
+        hash = HashBytes(f.Bytes.data() + start, f.Bytes.size() - start);
+        r.Length = static_cast<int64_t>(f.Bytes.size());
+      } else if (!HashOfFile(RecordPath(files, f.JournalName), from, r.Length, hash)) {
+        r.Length = -1;
+      }
+    }
+    Put(r.Payload, hash, 8);
+    after.push_back(std::move(r));
+  }
+  Record done;
+  done.Kind = kComplete;
+  after.push_back(done);
+  WriteRecords(files, after);
+  // 3. The flushed Complete record is the moment the phase is done; the rename makes the
+  //    journal the undo level (a run that finds a complete JOURNAL renames it itself).
+  const std::string path = JournalPath(files, kJournalName);
+  if (!CountedRename(files.Faults, path, JournalPath(files, kUndoName))) RaiseFileFault("cannot rename", path, errno);
+  ClosePhase(files);
+}
+
+JournalOutcome AbandonPhase(GameFiles& files) {
+  RequireLock(files);
+  if (!files.PhaseOpen) return {};
+  const bool journaled = files.JournalFd >= 0;
+  ClosePhase(files);
+  if (!journaled) return {};
+  const std::string path = JournalPath(files, kJournalName);
+  return RestoreFrom(files, kJournalName, Decode(ReadJournalFile(path)));
+}
+
+JournalOutcome UndoLastPhase(GameFiles& files, bool force) {
+  RequireLock(files);
+  if (files.PhaseOpen || Exists(JournalPath(files, kJournalName)))
+    RaiseFault(kFaultFileAccess, "an unfinished phase's journal is still in " + JournalFolder(files));
+  const std::string path = JournalPath(files, kUndoName);
+  if (!Exists(path)) return {};
+  const std::vector<Record> records = Decode(ReadJournalFile(path));
+  JournalOutcome outcome;
+  outcome.Found = true;
+  if (records.empty() || records.back().Kind != kComplete)
+    RaiseFault(kFaultFileAccess, "the undo level in " + JournalFolder(files) + " is damaged");
+  std::map<std::string, int64_t> checkedFrom;
+  for (const Record& r : EffectiveRecords(records)) checkedFrom[r.Name] = r.Kind == kLength ? r.Length : 0;
+  for (const Record& r : records) {
+    if (r.Kind != kAfter || r.Payload.size() != 8) continue;
+    const std::string file = RecordPath(files, r.Name);
+    int64_t length = -1;
+    uint64_t hash = 0;
+    const bool exists = HashOfFile(file, checkedFrom[r.Name], length, hash);
+    const bool same = r.Length < 0 ? !Exists(file) : exists && length == r.Length && hash == Get(r.Payload.data(), 8);
+    if (!same) outcome.ChangedSince.push_back(file);
+  }
+  if (!outcome.ChangedSince.empty() && !force) return outcome;
+  JournalOutcome undone = RestoreFrom(files, kUndoName, records);
+  outcome.Files = undone.Files;
+  return outcome;
+}
+
+}  // namespace ox
