@@ -209,6 +209,28 @@ TEST(CommandReceipts, EachFamilyCarriedOutAndRefused) {
   for (int p = 3; p <= 11; ++p) EXPECT_TRUE(ReceiptsFor(t, p).empty()) << p;
 }
 
+// A line the game master declines in step-by-step mode, and one a fault ends: their
+// outcomes are said too, the fault with its code (its line is in ORBIXERR.LOG).
+TEST(CommandReceipts, ADeclinedLineAndAFaultAreTold) {
+  TempFolder t;
+  CommandGame g;
+  g.Config.Waypoint = 1;
+  ShipRecord far = ShipOf(10, 4);
+  far.X = -29000;  // an offset to x 4000 does not fit a word
+  g.Ships = {far, ShipOf(11, 4)};
+  g.Messages.push_back(Commands(4, {"WAYPOINT 11 1600 1500", "WAYPOINT 10 4000 0", "WAYPOINT 11 1400 1500"}));
+  WriteCommandGame(t, g);
+  WriteIni(t, "CommandReceipts = 1\r\n");
+  const ProgramResult r = RunPhaseOneOn(t, "/STEP", "NYY");
+  ASSERT_EQ(r.Status, 1) << r.Output;
+  EXPECT_EQ(ReceiptsFor(t, 4), ReceiptsOf({{"WAYPOINT 11 1600 1500", "  refused: the game master said no"},
+                                           {"WAYPOINT 10 4000 0", "  failed: error 6 (see the error log)"},
+                                           {"WAYPOINT 11 1400 1500", "  done: ship 11 heads for 1400,1500"}},
+                                          10));
+  EXPECT_NE(ReadText(t.File("ORBIXERR.LOG")).find("Error 6 in [COMMAND PROCESSOR] Command WAYPOINT"),
+            std::string::npos);
+}
+
 // A long receipt comes in parts: each within the line and byte limits, every line
 // with its outcome in the same part, the parts numbered.
 TEST(CommandReceipts, ALongReceiptIsSplitBetweenWholeEntries) {
