@@ -53,7 +53,7 @@ enum ReceiptText : int {
   kReceiptRefused = 903,        // "  refused: " before the reason
   kReceiptNotACommand = 904,    // "  not a command"
   kReceiptNotCarriedOut = 905,  // "  not carried out: " before the reason
-  kReceiptFailed = 906,         // "  failed: error %1 ..."
+  kReceiptFailed = 906,         // "  failed: error %1 (see the error log)"
   kReceiptGameMaster = 907,     // "(game master) " before a line of the game master's
   kReceiptDoneBare = 908,       // "  done"
   kReceiptNoAllies = 952,       // "none", in Did::AlliesNow

@@ -641,10 +641,17 @@ int RunOxcfg(const std::vector<std::string>& arguments) {
     std::cerr << "oxcfg: " << kAddonSettingsFile << " cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;
   }
-  const bool writes = command == "set" || command == "defaults";
+  // set writes ORBITAX.HST only for one of its own options (not for ORBITAX.INI's).
+  const bool writes = command == "defaults" ||
+                      (command == "set" && std::any_of(operands.begin(), operands.end(), [](const std::string& a) {
+                         return FindAddonSettingKey(a.substr(0, a.find('='))) == nullptr;
+                       }));
   if (!loaded.Found)
     std::cerr << "oxcfg: " << words[0] << " has no ORBITAX.HST: the values are those of a new file"
-              << (writes ? ", and saving creates it" : "; nothing is written") << "\n";
+              << (writes             ? ", and saving creates it"
+                  : command == "set" ? "; it is not written"
+                                     : "; nothing is written")
+              << "\n";
   for (const ConfigFinding& f : FindDamage(loaded)) {
     listing.Notes.push_back(Shown(FindingText(st, f)));
     std::cerr << "oxcfg: ORBITAX.HST: " << listing.Notes.back() << "\n";
