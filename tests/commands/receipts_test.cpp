@@ -231,6 +231,26 @@ TEST(CommandReceipts, ADeclinedLineAndAFaultAreTold) {
             std::string::npos);
 }
 
+// A line passed over in its step is told why: its switch is off (tested by the scan,
+// or by the command itself for DUMP), or the host allows no minefields.
+TEST(CommandReceipts, LinesPassedOverInTheirStepSayWhy) {
+  TempFolder t;
+  CommandGame g;
+  g.MinefieldsAllowed = false;
+  g.Config.Waypoint = 0;
+  g.Config.Dump = 0;
+  g.Config.BaseLayMines = 1;
+  g.Messages.push_back(Commands(6, {"WAYPOINT 1 1 1", "DUMP 3", "BASELAY 3"}));
+  WriteCommandGame(t, g);
+  WriteIni(t, "CommandReceipts = 1\r\n");
+  const ProgramResult r = RunPhaseOneOn(t);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(ReceiptsFor(t, 6), ReceiptsOf({{"WAYPOINT 1 1 1", "  refused: switched off in this game"},
+                                           {"DUMP 3", "  refused: switched off in this game"},
+                                           {"BASELAY 3", "  refused: the host allows no minefields"}},
+                                          10));
+}
+
 // A long receipt comes in parts: each within the line and byte limits, every line
 // with its outcome in the same part, the parts numbered.
 TEST(CommandReceipts, ALongReceiptIsSplitBetweenWholeEntries) {
