@@ -85,7 +85,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_HARNESSES := command_scan message_queue host_log language_pack config \
-                  game_phase remote_files editor_session command_line
+                  game_phase remote_files editor_session command_line addon_settings
 
 fuzz: setup-fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOX_FUZZ=ON -DOX_WERROR=ON > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)

@@ -3,9 +3,11 @@
 #include "commands/arguments.h"
 #include "core/alliances.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/remote_control.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/binfile.h"
 
 namespace ox {
@@ -30,10 +32,20 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
     UnknownCommand(run, player, keyword + " " + argumentText);
     return;
   }
+  int named = 0;
   for (int n = 2; n <= 11; ++n) {
     const long long race = TokenWhole(args, n);
     if (IsPlayer(race)) UpdateAlliance(run, player, static_cast<int>(race), add, run.Config.SingleAllianceGame > 0);
+    if (IsPlayer(race) && race != player) ++named;
   }
+  if (named == 0) {
+    Refuse(run, Reason::BadRace);
+    return;
+  }
+  std::string allies;
+  for (int r = 1; r <= kPlayers; ++r)
+    if (r != player && IsAlly(run, player, r)) allies += " " + PlainText(r);
+  DoneWithText(run, Did::AlliesNow, WithoutLeadingBlanks(allies));
 }
 
 void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance) {
@@ -56,7 +68,10 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
   const std::string sub = Token(args, 1);
   const double shipValue = TokenValue(args, 2);
   const long long ship = shipValue <= run.MaxShips ? RoundHalfEven(shipValue) : 0;
-  if (ship < 1) return;
+  if (ship < 1) {
+    Refuse(run, Reason::NoSuchShip);
+    return;
+  }
   const int s = static_cast<int>(ship);
   // A ship lent to another race still belongs to the race that lent it: in phase 1 the
   // controller holds it until the ships go back, and must not grant it to anyone.
@@ -64,18 +79,24 @@ void RemoteCommand(RunState& run, const std::string& keyword, std::string& argum
 
   if (sub == "ALLOW" || sub == "A") {
     // 2. To an ally in the game.
-    if (!ownsShip) return;
+    if (!ownsShip) return Refuse(run, Reason::NotYourShip);
     const long long race = TokenWhole(args, 3);
-    if (!IsPlayer(race) || run.World.PlayerActive[static_cast<size_t>(race)] < 1) return;
-    if (!IsAlly(run, player, static_cast<int>(race))) return;
+    if (!IsPlayer(race)) return Refuse(run, Reason::BadRace);
+    if (run.World.PlayerActive[static_cast<size_t>(race)] < 1) return Refuse(run, Reason::RaceNotPlaying);
+    if (!IsAlly(run, player, static_cast<int>(race))) return Refuse(run, Reason::NotAllied);
     SetRemoteGrantedBy(run, s, static_cast<int16_t>(player));
     SetRemoteControlledBy(run, s, static_cast<int16_t>(race));
+    Done(run, Did::ShipLent, s, race);
   } else if (sub == "FORBID" || sub == "F") {
     // 3. The race that granted control takes it back, whoever owns the ship now.
-    if (RemoteGrantedBy(run, s) == player) SetRemoteControlledBy(run, s, 0);
+    if (RemoteGrantedBy(run, s) != player) return Refuse(run, Reason::NotLentByYou);
+    SetRemoteControlledBy(run, s, 0);
+    Done(run, Did::ShipTakenBack, s);
   } else if (sub == "DROP" || sub == "D") {
     // 4. The owner ends the control, or the controller hands the ship back.
-    if (ownsShip || RemoteController(run, s) == player) SetRemoteControlledBy(run, s, 0);
+    if (!ownsShip && RemoteController(run, s) != player) return Refuse(run, Reason::NotYourShip);
+    SetRemoteControlledBy(run, s, 0);
+    Done(run, Did::ShipTakenBack, s);
   } else {
     // 5.
     UnknownCommand(run, player, keyword + " " + argumentText);

@@ -6,6 +6,7 @@
 #include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/text.h"
@@ -71,6 +72,7 @@ void AutoTaxPlanets(RunState& run, int player, int level, const std::string& fil
   const bool hot =
       run.World.PlayerRace[static_cast<size_t>(player)] == kHotPlanetRace && Race7TemperaturePreferenceOn(run);
   const bool filtered = !filter.empty() && filter[0] != '*';
+  int taxed = 0;
   for (int p = 1; p <= kPlanets; ++p) {
     const PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];
     if (entry.Owner != player) continue;
@@ -89,10 +91,13 @@ void AutoTaxPlanets(RunState& run, int player, int level, const std::string& fil
       planet.ColonistTax = ColonistTaxFor(planet, target, bonus, hot);
       // 6.
       WritePlanet(run, p, planet);
+      ++taxed;
     } catch (const Fault& fault) {
+      Failed(run, fault.Code);
       ReportError(run, kErrorAutoTax, fault.Code, p, player, level);
     }
   }
+  Done(run, Did::TaxesSet, taxed);
 }
 
 void AutoTaxCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {

@@ -8,6 +8,7 @@
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
@@ -136,18 +137,19 @@ void FixCommand(RunState& run, const std::string& keyword, std::string& argument
   const Arguments args = SplitArguments(argumentText, kFixTokenLimit);
   const double value = TokenValue(args, 1);
   const long long ship = value <= run.MaxShips ? RoundHalfEven(value) : 0;
-  if (ship < 1) return;
+  if (ship < 1) return Refuse(run, Reason::NoSuchShip);
   RepairAtBase(run, static_cast<int>(ship), player);
 }
 
 void RepairAtBase(RunState& run, int ship, int player) {
-  if (ship < 1 || ship > run.MaxShips || ship > kShipSlots) return;
+  if (ship < 1 || ship > run.MaxShips || ship > kShipSlots) return Refuse(run, Reason::NoSuchShip);
   // 1. The player's base at the ship, and a ship of the player or an ally.
   const int base = BasePlanetAtShip(run, ship);
-  if (base < 1) return;
-  if (run.World.BaseOwner[static_cast<size_t>(base)] != player) return;
+  if (base < 1) return Refuse(run, Reason::NotAtStarbase);
+  if (run.World.BaseOwner[static_cast<size_t>(base)] != player) return Refuse(run, Reason::NotYourStarbase);
   const int shipOwner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
-  if (!IsPlayer(shipOwner) || !IsAlly(run, player, shipOwner)) return;
+  if (!IsPlayer(shipOwner)) return Refuse(run, Reason::NoSuchShip);
+  if (!IsAlly(run, player, shipOwner)) return Refuse(run, Reason::NotAllied);
   try {
     // 2.
     ShipRecord shipRecord;
@@ -172,7 +174,9 @@ void RepairAtBase(RunState& run, int ship, int player) {
     WriteBase(run, base, baseRecord);
     WriteShip(run, ship, shipRecord);
     if (repair) run.Once.BaseSwept[static_cast<size_t>(base)] = true;
+    Done(run, repair ? Did::ShipRepaired : shipRecord.Damage >= 1 ? Did::ShipCrewedNotRepaired : Did::ShipCrewed, ship);
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     ReportError(run, kErrorFix, fault.Code, ship, base, 0);
   }
 }
@@ -183,10 +187,11 @@ void RepairAtBase(RunState& run, int ship, int player) {
 
 void DumpCommand(RunState& run, const std::string& keyword, std::string& argumentText, int player) {
   (void)keyword;
-  if (run.Config.Dump < 1) return;
+  if (run.Config.Dump < 1) return Refuse(run, Reason::SwitchOff);
   const Arguments args = SplitArguments(argumentText, kDumpTokenLimit);
   const long long planet = WholeBelow(args, 1, kPlanetsBelow);
-  if (!IsPlanet(planet) || run.World.BaseOwner[static_cast<size_t>(planet)] != player) return;
+  if (!IsPlanet(planet)) return Refuse(run, Reason::NoSuchPlanet);
+  if (run.World.BaseOwner[static_cast<size_t>(planet)] != player) return Refuse(run, Reason::NotYourStarbase);
   RecycleParts(run, static_cast<int>(planet), WithoutTrailingBlanks(Token(args, 2)), run.Config.AllowDumpWholeBase > 0);
 }
 
@@ -195,7 +200,7 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
   const int owner = run.World.BaseOwner[static_cast<size_t>(planet)];
   if (owner < 1) return;
   const Selection what = SelectionOf(category);
-  if (what.WholeBase && !allowWholeBase) return;
+  if (what.WholeBase && !allowWholeBase) return Refuse(run, Reason::WholeBaseOff);
   // A rate below 0 would take minerals off the planet for the parts: it recovers nothing.
   const long long rate = std::max<long long>(RecycleRate(run), 0);
 
@@ -261,7 +266,8 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
     base.BuildTorpedoType = base.BuildLauncherCount = 0;
     base.LastWord = 0;
   }
-  if (totals.Tritanium == 0 && totals.Duranium == 0 && totals.Molybdenum == 0) return;
+  if (totals.Tritanium == 0 && totals.Duranium == 0 && totals.Molybdenum == 0)
+    return Refuse(run, Reason::NothingToRecycle);
 
   // The minerals land on the planet; nothing is written unless all of them fit.
   PlanetRecord world;
@@ -274,6 +280,7 @@ void RecycleParts(RunState& run, int planet, const std::string& category, bool a
   QueueMessage(run, owner, "d0", planet, RecyclingReport(run, planet, totals));
   // Only a dumped starbase is gone for the later commands and services of the run.
   if (what.WholeBase) run.World.BaseOwner[static_cast<size_t>(planet)] = 0;
+  Done(run, what.WholeBase ? Did::StarbaseDismantled : Did::PartsRecycled, planet);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,11 +294,14 @@ void SendMcCommand(RunState& run, const std::string& keyword, std::string& argum
   const long long to = WholeBelow(args, 2, kPlanetsBelow);
   long long amount = WholeBelow(args, 3, kAmountBelow);
   // 1. From the player's starbase planet to a starbase planet of his own or an ally's.
-  if (!IsPlanet(from) || !IsPlanet(to) || from == to || amount < 1) return;
+  if (!IsPlanet(from) || !IsPlanet(to)) return Refuse(run, Reason::NoSuchPlanet);
+  if (from == to) return Refuse(run, Reason::SamePlanet);
+  if (amount < 1) return Refuse(run, Reason::OutOfRange);
   const auto& planets = run.World.PlanetTable;
-  if (!IsAlly(run, player, planets[static_cast<size_t>(to)].Owner)) return;
-  if (planets[static_cast<size_t>(from)].Owner != player) return;
-  if (run.World.BaseOwner[static_cast<size_t>(from)] < 1 || run.World.BaseOwner[static_cast<size_t>(to)] < 1) return;
+  if (!IsAlly(run, player, planets[static_cast<size_t>(to)].Owner)) return Refuse(run, Reason::NotAllied);
+  if (planets[static_cast<size_t>(from)].Owner != player) return Refuse(run, Reason::NotYourPlanet);
+  if (run.World.BaseOwner[static_cast<size_t>(from)] < 1 || run.World.BaseOwner[static_cast<size_t>(to)] < 1)
+    return Refuse(run, Reason::NeedsTwoStarbases);
 
   // 2. At most the largest transfer and what the planet holds; never a negative amount,
   //    which would move money the other way.
@@ -314,6 +324,7 @@ void SendMcCommand(RunState& run, const std::string& keyword, std::string& argum
                ConsoleText(run, 71) + PlayerText(run, 258) + PlanetName(run, static_cast<int>(from)) + kCrLf + kCrLf +
                    ConsoleText(run, 72) + SignedText(amount) + " MCs" + kCrLf + ConsoleText(run, 73) + SignedText(to) +
                    ConsoleText(run, 74) + PlanetName(run, static_cast<int>(to)));
+  Done(run, Did::MoneySent, amount, to);
 }
 
 }  // namespace ox

@@ -15,6 +15,7 @@
 #include "core/host_config.h"
 #include "core/log.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
@@ -133,11 +134,51 @@ bool IsCommandHeader(const std::string& line, int recipient) {
   return HeaderRace(line[3]) == recipient;
 }
 
-// Reads the command lines of message k and carries out those of this step.
-void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
-  int16_t recipient = 0;
-  std::string text = ReadQueuedMessage(queue, k, recipient);
+// The command lines of a message (its line number and text, leading blanks removed),
+// by the rules the scan reads them with; none when it is no command message.
+std::vector<std::pair<int, std::string>> CommandLinesOf(const std::vector<std::string>& lines, int recipient) {
+  std::vector<std::pair<int, std::string>> found;
+  int lineNumber = 0;
+  for (const std::string& rawLine : lines) {
+    ++lineNumber;
+    const std::string line = WithoutLeadingBlanks(rawLine);
+    if (lineNumber == 1) {
+      if (!IsCommandHeader(line, recipient)) return {};
+      continue;
+    }
+    if (line.empty() || lineNumber <= 3) continue;
+    if (lineNumber == 4 && line[0] == '<') return {};
+    found.push_back({lineNumber, line});
+  }
+  return found;
+}
+
+// While a command line is carried out its receipt entry is the current one.
+struct CurrentLine {
+  RunState& Run;
+  long Previous;
+  CurrentLine(RunState& run, const CommandSource& source, int line)
+      : Run(run), Previous(MakeLineCurrent(run, source, line)) {}
+  ~CurrentLine() { EndCurrentLine(Run, Previous); }
+  CurrentLine(const CurrentLine&) = delete;
+  CurrentLine& operator=(const CurrentLine&) = delete;
+};
+
+// Why a known command with its switches off is passed over.
+Reason SwitchedOffBecause(const RunState& run, const CommandKeyword& command) {
+  if (command.Switch != nullptr && run.Config.*command.Switch < 1) return Reason::SwitchOff;
+  return Reason::NoHostMinefields;
+}
+
+enum class AfterScan { Kept, Withdrawn };
+
+// Reads the command lines of a message and carries out those of this step. Withdrawn:
+// the message is to be withdrawn (relayed, or scanned in step 10).
+AfterScan ScanCommandMessage(RunState& run, int step, std::string& text, int16_t recipient,
+                             const CommandSource& source) {
   const std::vector<std::string> lines = SplitMessageLines(text);
+  if (CollectsReceipts(run, source) && run.Receipts.Entered.count(source) == 0)
+    EnterCommandLines(run, source, recipient, CommandLinesOf(lines, recipient));
   bool scanned = false;
   int lineNumber = 0;
   for (const std::string& rawLine : lines) {
@@ -145,14 +186,14 @@ void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
     const std::string line = WithoutLeadingBlanks(rawLine);
     // Line 1, the header: the message must be addressed to the race that wrote it.
     if (lineNumber == 1) {
-      if (!IsCommandHeader(line, recipient)) return;
+      if (!IsCommandHeader(line, recipient)) return AfterScan::Kept;
       continue;
     }
     if (line.empty()) continue;
     // Lines 2 and 3 are the sender and the addressee.
     if (lineNumber <= 3) continue;
     // A fourth line starting with "<" marks an ordinary message.
-    if (lineNumber == 4 && line[0] == '<') return;
+    if (lineNumber == 4 && line[0] == '<') return AfterScan::Kept;
 
     scanned = true;
     const size_t blank = line.find(' ');
@@ -161,22 +202,38 @@ void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
         blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
     const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) {
-      if (step == 1) UnknownCommand(run, recipient, keyword + " " + argumentText);
+      if (step == 1) {
+        const CurrentLine current(run, source, lineNumber);
+        UnknownCommand(run, recipient, keyword + " " + argumentText);
+      }
       continue;
     }
     const bool relay = command->Id == Command::Message || command->Id == Command::Rumour;
     // The lines after a MESSAGE or RUMOUR line are the text to relay, not commands:
     // the step before the relay stops reading there too.
-    if (relay && step < command->Step && CommandEnabled(run, *command)) return;
-    if (command->Step != step || !CommandEnabled(run, *command)) continue;
+    if (relay && step < command->Step && CommandEnabled(run, *command)) return AfterScan::Kept;
+    if (command->Step != step) continue;
+    const CurrentLine current(run, source, lineNumber);
+    if (!CommandEnabled(run, *command)) {
+      Refuse(run, SwitchedOffBecause(run, *command));
+      continue;
+    }
     ExecuteCommand(run, text, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
     if (relay) {
-      WithdrawQueuedMessage(queue, k);
-      return;
+      NoteRelayed(run, source, lineNumber);
+      return AfterScan::Withdrawn;
     }
   }
-  if (step == 10 && scanned) WithdrawQueuedMessage(queue, k);
+  return step == 10 && scanned ? AfterScan::Withdrawn : AfterScan::Kept;
+}
+
+// Message k of the queue.
+void ScanQueuedMessage(RunState& run, int step, MessageQueue& queue, int k) {
+  int16_t recipient = 0;
+  std::string text = ReadQueuedMessage(queue, k, recipient);
+  if (ScanCommandMessage(run, step, text, recipient, CommandSource{false, k}) == AfterScan::Withdrawn)
+    WithdrawQueuedMessage(queue, k);
 }
 
 }  // namespace
@@ -207,12 +264,24 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
     for (int k = 1; k <= count; ++k) {
       // Each message is a fault boundary: a fault ends it, the scan goes on with the next.
       try {
-        ScanMessage(run, step, queue, k);
+        ScanQueuedMessage(run, step, queue, k);
       } catch (const Fault& fault) {
         ReportError(run, kErrorCommandMessage, fault.Code, k, 0, 0);
       }
     }
     CloseMessageQueue(queue);
+  }
+  // The game master's commands come after the turn's messages, one message per race.
+  for (GameMasterMessage& m : run.GameMaster.Messages) {
+    if (m.Withdrawn) continue;
+    try {
+      std::string text = m.Text;
+      const CommandSource source{true, m.Race};
+      if (ScanCommandMessage(run, step, text, static_cast<int16_t>(m.Race), source) == AfterScan::Withdrawn)
+        m.Withdrawn = true;
+    } catch (const Fault& fault) {
+      ReportError(run, kErrorGameMaster, fault.Code, 0, 0, 0, run.GameMaster.File);
+    }
   }
   // The lines are split in memory; a scratch file an older run left behind goes.
   DeleteGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "OXMESS.TMP")));
@@ -223,13 +292,19 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
   // The fault boundary of one command: what it wrote before the fault stays written.
   try {
     // 1. In step-by-step mode the game master decides.
-    if (!ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) return;
+    if (!ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) {
+      Refuse(run, Reason::Declined);
+      return;
+    }
     // 2. The family of the keyword. The other commands' families are not part of the add-on yet:
     //    their keywords are known, so they are not answered as unknown, and do nothing.
     const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) return;
     switch (command->Id) {
-      case Command::Extern: AppendExternLine(run, argumentText, player); break;
+      case Command::Extern:
+        AppendExternLine(run, argumentText, player);
+        Done(run, Did::ExternPassedOn);
+        break;
       case Command::Allies: AlliesCommand(run, keyword, argumentText, player); break;
       case Command::Config: SendConfigReport(run, player); break;
       case Command::Racename: RaceNameCommand(run, keyword, argumentText, player); break;
@@ -252,8 +327,10 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
       case Command::SendMc: SendMcCommand(run, keyword, argumentText, player); break;
       default: break;
     }
+    Executed(run);
   } catch (const Fault& fault) {
     // 3. The fault is logged with the command's keyword.
+    Failed(run, fault.Code);
     ReportError(run, kErrorCommand, fault.Code, 0, 0, 0, keyword);
   }
 }

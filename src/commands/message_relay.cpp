@@ -7,6 +7,7 @@
 #include "commands/command_scan.h"
 #include "core/alliances.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "formats/numbers.h"
@@ -115,7 +116,9 @@ void RelayMessage(RunState& run, std::string& messageText, const std::string& ke
   }
   // 5. One copy per recipient, its addressee line naming him. The copy carries its
   //    own header line, so it is queued without a tag.
-  for (int race : Recipients(run, args, player)) {
+  const std::vector<int> recipients = Recipients(run, args, player);
+  if (recipients.empty()) Refuse(run, Reason::NoRecipient);
+  for (int race : recipients) {
     if (fieldStart != std::string::npos) {
       const std::string name = UpperText(RaceName(run, race, kLongName));
       text.replace(fieldStart, fieldEnd - fieldStart, name);
@@ -123,6 +126,7 @@ void RelayMessage(RunState& run, std::string& messageText, const std::string& ke
     }
     QueueMessage(run, race, "", 0, text);
   }
+  if (!recipients.empty()) Done(run, Did::Relayed, static_cast<long long>(recipients.size()));
 }
 
 }  // namespace ox

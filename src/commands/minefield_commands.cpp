@@ -7,6 +7,7 @@
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
@@ -79,10 +80,12 @@ int TokenIn(const Arguments& args, int n, long long first, long long last) {
 }  // namespace
 
 void DetonateMinefield(RunState& run, int fieldNumber, int ring, int player) {
-  if (fieldNumber < 1 || fieldNumber > kMinefields || player < 1 || player > kPlayers) return;
+  if (fieldNumber < 1 || fieldNumber > kMinefields || player < 1 || player > kPlayers)
+    return Refuse(run, Reason::NoSuchMinefield);
   // Worked on in a copy: the table takes the field when MINES.HST does.
   MinefieldRecord field = run.World.Minefields[static_cast<size_t>(fieldNumber)];
-  if (field.Owner != player || field.Kind >= 1) return;
+  if (field.Owner != player) return Refuse(run, Reason::NotYourMinefield);
+  if (field.Kind >= 1) return Refuse(run, Reason::WebMinefield);
   // 1. Fresh dice for every detonation.
   run.Random = SeededRandomSource();
   // 2. A ring as wide as the field blows up all of it.
@@ -108,7 +111,9 @@ void DetonateMinefield(RunState& run, int fieldNumber, int ring, int player) {
   try {
     WriteMinefield(run, fieldNumber, field);
     entry = field;
+    Done(run, ring == 0 ? Did::MinefieldDetonated : Did::RingDetonated, fieldNumber);
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     try {
       ReadMinefield(run, fieldNumber, entry);
     } catch (const Fault&) {
@@ -137,8 +142,8 @@ void BaseMineCommand(RunState& run, const std::string& keyword, std::string& arg
   const int second = TokenIn(args, 2, INT_MIN, 30000);
   const int third = TokenIn(args, 3, 1, 500);
   // Only the owner of the starbase commands it.
-  if (planet == 0 || player < 1 || player > kPlayers || run.World.BaseOwner[static_cast<size_t>(planet)] != player)
-    return;
+  if (planet == 0 || player < 1 || player > kPlayers) return Refuse(run, Reason::NoSuchPlanet);
+  if (run.World.BaseOwner[static_cast<size_t>(planet)] != player) return Refuse(run, Reason::NotYourStarbase);
   if (keyword == "BASELAY") LayMinefield(run, planet, second, third, 0, true);
   if (keyword == "BASELAYWEB") LayMinefield(run, planet, second, third, 1, true);
   // Into field t. Without a field number (missing, 0 or past 500) t + 20 names no field,

@@ -4,6 +4,7 @@
 #include "core/host_config.h"
 #include "core/messages.h"
 #include "core/positions.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/remote_control.h"
 #include "core/run_state.h"
@@ -54,27 +55,29 @@ void TakeOverShip(RunState& run, int ship, int race) {
 void GiveShip(RunState& run, int ship, int race, int player) {
   try {
     // A ship lent to another race belongs to the race that lent it.
-    if (RemoteShipOwner(run, ship) != player) return;
+    if (RemoteShipOwner(run, ship) != player) return Refuse(run, Reason::NotYourShip);
     const int p = PlanetAtShip(run, ship);
     if (p > 0) {
       // 1. At a planet the planet's owner takes the ship over.
-      if (run.World.PlanetTable[static_cast<size_t>(p)].Owner != race) return;
+      if (run.World.PlanetTable[static_cast<size_t>(p)].Owner != race) return Refuse(run, Reason::PlanetOfOtherRace);
     } else {
       // 2. In space a colonist ship of the race at the same point takes it over.
       const ShipEntry& s = run.World.ShipTable[static_cast<size_t>(ship)];
-      if (FirstColonistShipAt(run, race, s.X, s.Y) == 0) return;
+      if (FirstColonistShipAt(run, race, s.X, s.Y) == 0) return Refuse(run, Reason::NoColonistShip);
     }
     TakeOverShip(run, ship, race);
+    Done(run, Did::ShipGiven, ship, race);
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     ReportError(run, kErrorGiveShip, fault.Code, ship, player, race);
   }
 }
 
 void GivePlanet(RunState& run, int p, int race, int player) {
   PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];
-  if (entry.Owner != player) return;
+  if (entry.Owner != player) return Refuse(run, Reason::NotYourPlanet);
   try {
-    if (FirstColonistShipAt(run, race, entry.X, entry.Y) == 0) return;
+    if (FirstColonistShipAt(run, race, entry.X, entry.Y) == 0) return Refuse(run, Reason::NoColonistShip);
     // 1. The planet, and its starbase when the planet's owner owns it.
     PlanetRecord planet;
     ReadPlanet(run, p, planet);
@@ -99,19 +102,22 @@ void GivePlanet(RunState& run, int p, int race, int player) {
     QueueMessage(run, race, "pc", p,
                  PlayerText(run, kTextPlanet) + PlayerText(run, kTextColon) + PlanetName(run, p) + "\r\n" +
                      PlayerText(run, kTextHandedOver));
+    Done(run, Did::PlanetGiven, p, race);
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     ReportError(run, kErrorGivePlanet, fault.Code, p, player, race);
   }
 }
 
 void GiveMinefield(RunState& run, int m, int race, int player) {
   MinefieldRecord& entry = run.World.Minefields[static_cast<size_t>(m)];
-  if (entry.Owner != player) return;
+  if (entry.Owner != player) return Refuse(run, Reason::NotYourMinefield);
   MinefieldRecord field;
   ReadMinefield(run, m, field);
   field.Owner = static_cast<int16_t>(race);
   WriteMinefield(run, m, field);
   entry.Owner = static_cast<int16_t>(race);
+  Done(run, Did::MinefieldGiven, m, race);
 }
 
 // The receiving race's first hull slot (1..20) of a hull type, 0 when it has none.
@@ -184,17 +190,17 @@ void HandOverHulls(RunState& run, PlanetRecord& planet, BaseRecord& base, int ol
 }
 
 void GiveObject(RunState& run, GiveKind kind, int id, int race, int player) {
-  if (!IsPlayer(race) || race == player) return;
+  if (!IsPlayer(race) || race == player) return Refuse(run, Reason::BadRace);
   switch (kind) {
     case GiveKind::Ship:
-      if (id >= 1 && id <= run.MaxShips && id <= kShipSlots) GiveShip(run, id, race, player);
-      break;
+      if (id >= 1 && id <= run.MaxShips && id <= kShipSlots) return GiveShip(run, id, race, player);
+      return Refuse(run, Reason::NoSuchShip);
     case GiveKind::Planet:
-      if (id >= 1 && id <= kPlanets) GivePlanet(run, id, race, player);
-      break;
+      if (id >= 1 && id <= kPlanets) return GivePlanet(run, id, race, player);
+      return Refuse(run, Reason::NoSuchPlanet);
     case GiveKind::Minefield:
-      if (id >= 1 && id <= kMinefields) GiveMinefield(run, id, race, player);
-      break;
+      if (id >= 1 && id <= kMinefields) return GiveMinefield(run, id, race, player);
+      return Refuse(run, Reason::NoSuchMinefield);
   }
 }
 
@@ -216,8 +222,9 @@ void GiveCommand(RunState& run, const std::string& keyword, std::string& argumen
   const long long id = TokenWhole(args, 2);
   const std::string third = Token(args, 3);
   const long long race = TokenWhole(args, third == "TO" || third == "T" ? 4 : 3);
-  if (id < 1 || id > kShipSlots || !IsPlayer(race)) return;
-  GiveObject(run, kind, static_cast<int>(id), static_cast<int>(race), player);
+  if (!IsPlayer(race)) return Refuse(run, Reason::BadRace);
+  // An id that no object has is id 0, which GiveObject refuses as no such object.
+  GiveObject(run, kind, id >= 1 && id <= kShipSlots ? static_cast<int>(id) : 0, static_cast<int>(race), player);
 }
 
 }  // namespace ox

@@ -2,6 +2,7 @@
 
 #include "commands/arguments.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/texts.h"
 
@@ -28,6 +29,7 @@ void RaceNameCommand(RunState& run, const std::string& keyword, std::string& arg
   // 2. The report.
   if (sub == "GET" || sub == "G") {
     SendRaceNameReport(run, player);
+    Done(run, Did::RaceNameReportSent);
     return;
   }
   // 3. A new name: its words joined by single blanks.
@@ -47,6 +49,7 @@ void RaceNameCommand(RunState& run, const std::string& keyword, std::string& arg
   for (char& c : name)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   SetRaceName(run, player, form, name);
+  Done(run, Did::RaceNameSet);
 }
 
 }  // namespace ox

@@ -7,6 +7,7 @@
 #include "core/alliances.h"
 #include "core/messages.h"
 #include "core/positions.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/storage.h"
 #include "core/run_state.h"
@@ -226,9 +227,9 @@ void RefitCommand(RunState& run, const std::string& keyword, std::string& argume
   const long long ship = shipValue <= run.MaxShips ? RoundHalfEven(shipValue) : 0;
   const double typeValue = TokenValue(args, 3);
   const long long type = typeValue > 0 ? RoundHalfEven(typeValue) : 0;
-  if (ship < 1) return;
+  if (ship < 1) return Refuse(run, Reason::NoSuchShip);
   const int basePlanet = BasePlanetAtShip(run, static_cast<int>(ship));
-  if (basePlanet == 0) return;
+  if (basePlanet == 0) return Refuse(run, Reason::NotAtStarbase);
 
   int kind = 0;
   if (sub == "ENGINES" || sub == "E") kind = kRefitEngines;
@@ -250,7 +251,8 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
   ReadPlanet(run, basePlanet, planet);
   BaseRecord base;
   ReadBase(run, basePlanet, base);
-  if (base.Owner != player || !IsAlly(run, base.Owner, s.Owner)) return;
+  if (base.Owner != player) return Refuse(run, Reason::NotYourStarbase);
+  if (!IsAlly(run, base.Owner, s.Owner)) return Refuse(run, Reason::NotAllied);
 
   // 2. The ship's hull and the hull the base is building.
   HullSpec hull;
@@ -355,6 +357,10 @@ void RefitShip(RunState& run, int kind, int ship, int requestedType, int player,
     WriteBase(run, basePlanet, base);
   }
   QueueMessage(run, base.Owner, "d0", base.BaseId, ReportText(run, kind, s, base, old, oldPart, rate, refit));
+  if (refit.Done) Done(run, Did::Refitted, ship);
+  if (refit.SameParts) Refuse(run, Reason::SameParts);
+  if (!searchAllowed) Refuse(run, slots > 0 ? Reason::BestEngines : Reason::HullTakesNone);
+  Refuse(run, Reason::CannotBuild);
 }
 
 }  // namespace ox

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/arguments.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "platform/fault.h"
@@ -25,6 +26,11 @@ constexpr long long kJettisonCountsBelow = 10001;
 // orders this turn, so these orders follow the ShipTable owner.
 bool PlayerOwnsShip(const RunState& run, long long ship, int player) {
   return ship >= 1 && ship <= run.MaxShips && run.World.ShipTable[static_cast<size_t>(ship)].Owner == player;
+}
+
+// Why an order for the ship is refused: a number that names no ship, or not his.
+Reason NotHisShip(const RunState& run, long long ship) {
+  return ship >= 1 && ship <= run.MaxShips ? Reason::NotYourShip : Reason::NoSuchShip;
 }
 
 // The destination as offsets from the ship's position; an offset that a word cannot
@@ -69,20 +75,22 @@ void WaypointCommand(RunState& run, const std::string& /*keyword*/, std::string&
     y = target.Y;
   }
   // 3.
-  if (ship < 1) return;
+  if (ship < 1) return Refuse(run, Reason::NoSuchShip);
   const std::string group = Token(args, 4);
   ShipRecord rec;
   if (group.empty()) {
     // 4. One ship; a coordinate 0 keeps its own position in that axis.
-    if (!PlayerOwnsShip(run, ship, player)) return;
+    if (!PlayerOwnsShip(run, ship, player)) return Refuse(run, NotHisShip(run, ship));
     const int s = static_cast<int>(ship);
     ReadShip(run, s, rec);
     SendShipTo(run, s, rec, x == 0 ? rec.X : x, y == 0 ? rec.Y : y);
+    Done(run, Did::ShipHeading, s, x == 0 ? rec.X : x, y == 0 ? rec.Y : y);
     return;
   }
   // 5. Every ship of the player with the friendly code; a coordinate 0 becomes the
   //    position of the first of them, for the whole group.
   const std::array<char, 3> code = FriendlyCodeOf(group);
+  int moved = 0;
   for (int s = 1; s <= run.MaxShips; ++s) {
     if (!PlayerOwnsShip(run, s, player)) continue;
     ReadShip(run, s, rec);
@@ -90,7 +98,10 @@ void WaypointCommand(RunState& run, const std::string& /*keyword*/, std::string&
     if (x == 0) x = rec.X;
     if (y == 0) y = rec.Y;
     SendShipTo(run, s, rec, x, y);
+    ++moved;
   }
+  if (moved == 0) return Refuse(run, Reason::NoShipWithCode);
+  Done(run, Did::ShipsHeading, moved, x, y);
 }
 
 void ExtMissionCommand(RunState& run, const std::string& /*keyword*/, std::string& argumentText, int player) {
@@ -101,8 +112,8 @@ void ExtMissionCommand(RunState& run, const std::string& /*keyword*/, std::strin
   const long long intercept = ShortNumber(args, 3);
   const long long tow = ShortNumber(args, 4);
   // 2. Only extended missions, only on the player's ships.
-  if (!PlayerOwnsShip(run, ship, player)) return;
-  if (mission < run.Config.ExtendedMissionsStartAt) return;
+  if (!PlayerOwnsShip(run, ship, player)) return Refuse(run, NotHisShip(run, ship));
+  if (mission < run.Config.ExtendedMissionsStartAt) return Refuse(run, Reason::NotExtendedMission);
   // 3. An argument out of 0..MaxShips leaves the ship's argument as it is; a missing one is 0.
   const int s = static_cast<int>(ship);
   ShipRecord rec;
@@ -113,6 +124,7 @@ void ExtMissionCommand(RunState& run, const std::string& /*keyword*/, std::strin
   WriteShip(run, s, rec);
   // The mission passes of this phase go by ShipTable.
   run.World.ShipTable[static_cast<size_t>(s)].Mission = rec.Mission;
+  Done(run, Did::MissionSet, s, rec.Mission);
 }
 
 void JettisonCommand(RunState& run, const std::string& /*keyword*/, std::string& argumentText, int player) {
@@ -123,17 +135,18 @@ void JettisonCommand(RunState& run, const std::string& /*keyword*/, std::string&
   long long count = TokenWhole(args, 2);
   if (count >= kJettisonCountsBelow) count = 0;
   // 2. A negative count would add to the load: such an order is ignored.
-  if (!PlayerOwnsShip(run, ship, player)) return;
-  if (count < 0) return;
+  if (!PlayerOwnsShip(run, ship, player)) return Refuse(run, NotHisShip(run, ship));
+  if (count < 0) return Refuse(run, Reason::NegativeCount);
   // 3. Only a ship with bays or tubes, and only what it carries.
   const int s = static_cast<int>(ship);
   ShipRecord rec;
   ReadShip(run, s, rec);
-  if (rec.FighterBays <= 0 && rec.TorpedoType <= 0) return;
-  if (rec.Ammunition < 1) return;
+  if (rec.FighterBays <= 0 && rec.TorpedoType <= 0) return Refuse(run, Reason::NoAmmunition);
+  if (rec.Ammunition < 1) return Refuse(run, Reason::NoAmmunition);
   if (count == 0 || count > rec.Ammunition) count = rec.Ammunition;
   rec.Ammunition = CheckedWord(rec.Ammunition - count);
   WriteShip(run, s, rec);
+  Done(run, Did::Jettisoned, s, count);
 }
 
 }  // namespace ox

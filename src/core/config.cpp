@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
@@ -273,7 +274,8 @@ void CheckConfigChange(RunState& run) {
 
 void SendConfigReport(RunState& run, int player) {
   // Once per player and run, whether asked by CONFIG or sent after a change.
-  if (!run.Once.ConfigReportSent.insert(player).second) return;
+  if (!run.Once.ConfigReportSent.insert(player).second) return Refuse(run, Reason::ReportSentAlready);
+  Done(run, Did::ConfigReportSent);
   const std::string messages[] = {
       RefitFeeMessage(run),
       FighterCostMessage(run),

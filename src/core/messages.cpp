@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/receipts.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "formats/numbers.h"
@@ -88,6 +89,7 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
     case 29:
     case 30: return Text(run, 202 + kind - 28) + A + Text(run, 263) + B + Text(run, 264) + C;
     case 31: return Text(run, 205);  // the exploration maps
+    case 32: return Text(run, 304) + text;
     default: return {};
   }
 }
@@ -241,6 +243,7 @@ void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, l
 
 void UnknownCommand(RunState& run, long player, const std::string& commandText) {
   const int recipient = (player >= 1 && player <= kPlayers) ? static_cast<int>(player) : 0;  // anyone else gets nothing
+  NotACommand(run);
   if (recipient == 0) return;
   const auto p = static_cast<size_t>(recipient);
   if (run.Once.UnknownAnswered[p] >= kUnknownRepliesAnswered) {

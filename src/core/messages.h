@@ -91,6 +91,7 @@ enum ErrorKind : int {
   kErrorNativesJoin = 29,       // the same
   kErrorHappyStarbase = 30,     // the same
   kErrorExplorationMaps = 31,   // the exploration maps
+  kErrorGameMaster = 32,        // the game master's command file, named in text
 };
 
 // One line "Error <code> in <context>" in ORBIXERR.LOG and one more in run.ErrorCount

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/receipts.h"
 #include "core/records.h"
+#include "formats/addon_settings.h"
 #include "formats/config_block.h"
 #include "platform/clock.h"
 #include "platform/game_files.h"
@@ -73,6 +76,20 @@ struct PerRunSets {
   std::array<int, kPlayers + 1> UnknownNotAnswered{};
 };
 
+// A command message of the game master's (ORBITAX.INI GameMasterCommands): his lines for
+// one race, carried out as if the race had written them to itself.
+struct GameMasterMessage {
+  int Race = 0;
+  std::string Text;            // header, sender and addressee lines, then the command lines
+  std::vector<int> FileLines;  // per command line (message line 4 on): its line in the file
+  bool Withdrawn = false;      // relayed by a MESSAGE or RUMOUR line: no later step reads it
+};
+
+struct GameMasterCommands {
+  std::string File;                         // the command file of this phase 1, as ORBITAX.INI names it; empty: none
+  std::vector<GameMasterMessage> Messages;  // in race order
+};
+
 struct RunState {
   std::string GameFolder;  // upper case, empty or ending in a backslash
   int16_t Phase = 0;
@@ -91,6 +108,10 @@ struct RunState {
   // The current ship record: the extended-mission dispatcher reads a ship into it before
   // it calls a mission routine, which works on it and writes it back with WriteShip.
   ShipRecord CurrentShip;
+  // ORBITAX.INI, read once a run; the receipts of phase 1; the game master's commands.
+  AddonSettings Settings;
+  ReceiptBook Receipts;
+  GameMasterCommands GameMaster;
 };
 
 // A player number: 1..11.

@@ -176,6 +176,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {301, "Reading ORBITAX.HST file... ", 0},
     {302, "Old ORBITAX.HST found ! Updating...", 0},
     {303, "ORBITAX.HST not found ! Loading standard values...", 0},
+    {304, "[GAME MASTER COMMANDS] ", 0},
     {306, "Starship: ", 0},
     {307, "We have installed:" CRLF, 0},
     {308, "We have changed:" CRLF, 0},
@@ -272,7 +273,7 @@ static_assert(LabelsFitTheirWidth());
 // console lines, the refit's storage line). A pack written for the original set has no
 // entry for them; such an entry gives the English text of that lookup only, so that an
 // older translated pack keeps serving every text it has.
-constexpr int kAddedTexts[] = {202, 203, 204, 205, 297, 298, 299, 319};
+constexpr int kAddedTexts[] = {202, 203, 204, 205, 297, 298, 299, 304, 319};
 
 bool IsAddedText(int n) {
   for (int added : kAddedTexts)
@@ -340,6 +341,9 @@ std::string PlayerText(RunState& run, int n) {
   } else {
     const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, FindGameFile(run.Files, pack));
     found = LookUpPackImage(bytes.data(), bytes.size(), n);
+    // The add-on's own texts: the game's pack may be older than they are.
+    if (found.Result != PackLookup::Found && n >= kAddedPlayerTextsFrom)
+      found = LookUpPackImage(kBuiltInPlayerPack, sizeof kBuiltInPlayerPack, n);
   }
   switch (found.Result) {
     case PackLookup::Found: return found.Text;

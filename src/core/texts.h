@@ -20,9 +20,15 @@ std::string ConsoleText(RunState& run, int n);
 // folder's; empty when neither exists with at least one byte in it.
 std::string PlayerTextPack(RunState& run);
 
+// The first of the add-on's own player texts (900 up to the last, 984: the command
+// receipts). A game's LANG.PLN made before them lacks them: each one it lacks is the
+// built-in English text.
+constexpr int kAddedPlayerTextsFrom = 900;
+
 // Player-message text n from that LANG.PLN, or from the English pack built into the
-// add-on when there is none; a bad entry gives the visible error text in its place.
-// Nothing is created: a missing LANG.PLN stays missing.
+// add-on when there is none; a bad entry gives the visible error text in its place
+// (but for the add-on's own texts, see above). Nothing is created: a missing LANG.PLN
+// stays missing.
 std::string PlayerText(RunState& run, int n);
 
 }  // namespace ox

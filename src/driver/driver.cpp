@@ -1,15 +1,18 @@
 #include "driver/driver.h"
 
 #include "commands/command_scan.h"
+#include "commands/game_master.h"
 #include "core/config.h"
 #include "core/host.h"
 #include "core/log.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/remote_control.h"
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "core/universe.h"
+#include "formats/addon_settings.h"
 #include "formats/numbers.h"
 #include "formats/text.h"
 #include "missions/dispatcher.h"
@@ -146,10 +149,31 @@ void PrintHeader(RunState& run) {
   ConsoleColour(kLightGrey);
 }
 
+// ORBITAX.INI, once a run: what it holds that is not a setting, or a value it refuses,
+// is said on the screen and in HOST.LOG; the run goes on with those settings off.
+void LoadAddonSettings(RunState& run) {
+  AddonSettingsReading reading;
+  try {
+    const GameFileId file = FindGameFile(run.Files, GamePath(run, kAddonSettingsFile));
+    const bool found = GameFileExists(run.Files, file);
+    reading =
+        ParseAddonSettings(found ? ReadGameTextLines(run.Files, file) : std::vector<std::string>{}, kAddonSettingsFile);
+    reading.Found = found;
+  } catch (const Fault& fault) {
+    LogDiagnostic(run, "orbitax: " + ShownPath(run, kAddonSettingsFile) + " cannot be read (error" +
+                           SignedText(fault.Code) + "): command receipts and game-master commands stay off.");
+    return;
+  }
+  for (const std::string& note : reading.Notes) LogDiagnostic(run, "orbitax: " + note);
+  run.Settings = reading.Settings;
+  run.Receipts.On = reading.Settings.CommandReceipts;
+}
+
 void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
   // A stop signal ends the phase between two of its operations.
   const int hostMessages = QueuedMessageCount(run);
+  LoadGameMasterCommands(run);
   for (int step = 1; step <= 5; ++step) {
     if (StopAsked()) return;
     RunCommandStep(run, step, hostMessages);
@@ -175,6 +199,12 @@ void RunPhaseOne(RunState& run) {
   RunCommandStep(run, 10, hostMessages);
   if (missions && !StopAsked()) RunMissionPass(run, 5);  // ships sweep mines
   if (StopAsked()) return;
+  // What became of the commands: the receipts, and the game master's lines in HOST.LOG.
+  if (run.Receipts.On) {
+    LogLine(run, "   Sending command receipts...");
+    SendCommandReceipts(run);
+  }
+  FinishGameMasterCommands(run);
   // The clean-up is a fault boundary of its own: an index it cannot compact (the host's
   // count is negative) stays as it is, is logged as message 0 of the command processor,
   // and the rest of the phase still runs.
@@ -269,6 +299,7 @@ void FinishRun(RunState& run) {
 
 void LoadRunData(RunState& run) {
   LoadConfig(run, kProgramVersion);
+  LoadAddonSettings(run);
   LoadGeneral(run);
   CheckConfigChange(run);
   LogLine(run, ConsoleText(run, 21));

@@ -13,10 +13,13 @@
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
 #include "editor/options.h"
+#include "formats/addon_settings.h"
 #include "formats/numbers.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/textfile.h"
 
 namespace ox {
 namespace {
@@ -121,10 +124,27 @@ std::string JsonText(const std::string& utf8) {
   return out + "\"";
 }
 
+// ORBITAX.INI, the add-on's own settings beside ORBITAX.HST.
+std::string AddonSettingsPath(const EditorState& st) { return st.GameFolder + kAddonSettingsFile; }
+
+AddonSettingsReading ReadAddonSettingsOf(const EditorState& st) {
+  AddonSettingsReading r = ReadAddonSettings(AddonSettingsPath(st));
+  for (const std::string& note : r.Notes) std::cerr << "oxcfg: " << note << "\n";
+  return r;
+}
+
+// A setting's value as the file holds it; the default when the file does not set it.
+std::string AddonValue(const AddonSettingsReading& r, const AddonSettingKey& key) {
+  const size_t k = static_cast<size_t>(&key - AddonSettingKeys().data());
+  const std::string& stored = r.Stored[k];
+  return stored.empty() ? std::string(key.Default) : stored;
+}
+
 struct Listing {
   const EditorState& St;
   const LoadedConfig& Loaded;
   std::vector<std::string> Notes;  // what was found in the file, in words
+  AddonSettingsReading Addon;      // ORBITAX.INI
 };
 
 std::string PageLabel(const EditorState& st, int page) {
@@ -151,6 +171,21 @@ void PrintTable(const Listing& l, const std::vector<Setting>& settings) {
   }
 }
 
+// The section of ORBITAX.INI under the table.
+void PrintAddonTable(const Listing& l) {
+  std::cout << "\nORBITAX.INI (the add-on's own settings" << (l.Addon.Found ? "" : "; no such file yet") << ")\n";
+  size_t width = 4;
+  for (const AddonSettingKey& k : AddonSettingKeys()) width = std::max(width, k.Name.size());
+  std::cout << Padded("NAME", width, false) << "  " << Padded("VALUE", 12, false) << Padded("DEFAULT", 9, false)
+            << "MEANING\n";
+  for (const AddonSettingKey& k : AddonSettingKeys()) {
+    const std::string value = AddonValue(l.Addon, k);
+    std::cout << Padded(std::string(k.Name), width, false) << "  "
+              << Padded(value.empty() ? "(none)" : value, 12, false)
+              << Padded(k.Default.empty() ? "(none)" : std::string(k.Default), 9, false) << k.Meaning << "\n";
+  }
+}
+
 void PrintJson(const Listing& l, const std::vector<Setting>& settings) {
   const EditorState& st = l.St;
   std::ostringstream j;
@@ -174,7 +209,16 @@ void PrintJson(const Listing& l, const std::vector<Setting>& settings) {
       << ", \"page\": " << s.Page << ", \"pageName\": " << JsonText(Shown(PageCaption(st, s.Page)))
       << ", \"offset\": " << FieldOffsetOn(s.Page, o) << "}";
   }
-  j << "\n  ]\n}\n";
+  j << "\n  ],\n  \"addonSettings\": {\"file\": " << JsonText(kAddonSettingsFile)
+    << ", \"found\": " << (l.Addon.Found ? "true" : "false") << ", \"settings\": [";
+  bool first = true;
+  for (const AddonSettingKey& k : AddonSettingKeys()) {
+    j << (first ? "" : ",") << "\n    {\"name\": " << JsonText(std::string(k.Name))
+      << ", \"value\": " << JsonText(AddonValue(l.Addon, k)) << ", \"default\": " << JsonText(std::string(k.Default))
+      << ", \"range\": " << JsonText(std::string(k.Range)) << "}";
+    first = false;
+  }
+  j << "\n  ]}\n}\n";
   std::cout << j.str();
 }
 
@@ -192,6 +236,10 @@ void PrintUsage(std::ostream& out) {
          "number or name: RefitEngineFee[3], AntiScan[Fed]. PAGE is a page's number (1 to\n"
          "13), a race, Global or Missions. A switch takes 0/1, on/off, yes/no.\n"
          "--json writes list, get and diff as JSON. --help, --version.\n"
+         "\n"
+         "The add-on's own settings in ORBITAX.INI are named and set the same way:\n"
+         "CommandReceipts=1 (receipts of the players' commands), GameMasterCommands=FILE\n"
+         "(a file of \"race: COMMAND\" lines for phase 1); set keeps the file's other lines.\n"
          "\n"
          "Saving writes ORBITAX.HST and MISSION.INI (keeping the old one as MISSION.OLD).\n"
          "Without ORBITAX.HST the values are those of a new file, and nothing is written\n"
@@ -234,37 +282,46 @@ int List(const Listing& l, const std::vector<std::string>& operands, bool json) 
   std::string problem;
   if (!PagesOf(l.St, operands, pages, problem)) return Refuse(problem);
   const std::vector<Setting> settings = SettingsOfPages(pages);
-  if (json)
+  if (json) {
     PrintJson(l, settings);
-  else
+  } else {
     PrintTable(l, settings);
+    if (pages.empty()) PrintAddonTable(l);
+  }
   return 0;
 }
 
 int Get(const Listing& l, const std::vector<std::string>& operands, bool json) {
   if (operands.empty()) return Refuse("get needs the names of the values to show (oxcfg --help)");
-  std::vector<Setting> settings;
+  // Each name as JSON's key and value, and as the plain line.
+  std::vector<std::pair<std::string, std::string>> shown;
+  std::vector<std::string> plain;
   bool refused = false;
   for (const std::string& name : operands) {
+    if (const AddonSettingKey* key = FindAddonSettingKey(name)) {
+      const std::string value = AddonValue(l.Addon, *key);
+      shown.push_back({std::string(key->Name), JsonText(value)});
+      plain.push_back(value);
+      continue;
+    }
     Setting s;
     std::string problem;
-    if (LookUpSetting(l.St, name, s, problem))
-      settings.push_back(s);
-    else
+    if (LookUpSetting(l.St, name, s, problem)) {
+      const std::string value = PlainText(OptionField(l.St.Config, s.Page, PageOption(s.Page, s.Option)));
+      shown.push_back({SettingName(s), value});
+      plain.push_back(value);
+    } else {
       refused = Refuse(problem) != 0;
+    }
   }
   if (refused) return 2;
   if (json) {
     std::cout << "{";
-    for (size_t i = 0; i < settings.size(); ++i) {
-      const OptionSpec& o = PageOption(settings[i].Page, settings[i].Option);
-      std::cout << (i ? ", " : "") << JsonText(SettingName(settings[i])) << ": "
-                << OptionField(l.St.Config, settings[i].Page, o);
-    }
+    for (size_t i = 0; i < shown.size(); ++i)
+      std::cout << (i ? ", " : "") << JsonText(shown[i].first) << ": " << shown[i].second;
     std::cout << "}\n";
   } else {
-    for (const Setting& s : settings)
-      std::cout << OptionField(l.St.Config, s.Page, PageOption(s.Page, s.Option)) << "\n";
+    for (const std::string& value : plain) std::cout << value << "\n";
   }
   return 0;
 }
@@ -274,12 +331,30 @@ int Set(EditorState& st, const std::vector<std::string>& operands) {
   // Every assignment is checked before anything changes: one refusal writes nothing.
   ConfigBlock changed = st.Config;
   bool refused = false;
+  bool configChanged = false;
+  std::vector<std::pair<const AddonSettingKey*, std::string>> addon;  // ORBITAX.INI's settings
   for (const std::string& assignment : operands) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos) {
       refused = Refuse(assignment + " is no NAME=VALUE") != 0;
       continue;
     }
+    if (const AddonSettingKey* key = FindAddonSettingKey(assignment.substr(0, equals))) {
+      std::string typed = Trimmed(assignment.substr(equals + 1));
+      // The receipts' switch takes what the Config Pad's switches take.
+      const std::string word = Lower(typed);
+      if (key == &AddonSettingKeys()[0]) {
+        if (word == "on" || word == "yes" || word == "true") typed = "1";
+        if (word == "off" || word == "no" || word == "false") typed = "0";
+      }
+      std::string value, problem;
+      if (CheckAddonSettingValue(*key, typed, value, problem))
+        addon.push_back({key, value});
+      else
+        refused = Refuse(problem) != 0;
+      continue;
+    }
+    configChanged = true;
     Setting s;
     std::string problem;
     if (!LookUpSetting(st, assignment.substr(0, equals), s, problem)) {
@@ -295,6 +370,21 @@ int Set(EditorState& st, const std::vector<std::string>& operands) {
     OptionField(changed, s.Page, o) = value;
   }
   if (refused) return 2;
+  if (!addon.empty()) {
+    // ORBITAX.INI: its comments and other lines stay; the file is replaced whole.
+    const std::string path = AddonSettingsPath(st);
+    try {
+      CheckWritable(path);
+      std::vector<std::string> lines = FileExists(path) ? ReadTextLines(path) : std::vector<std::string>{};
+      for (const auto& [key, value] : addon) lines = WithAddonSetting(lines, *key, value);
+      ReplaceTextLines(path, lines);
+    } catch (const Fault& f) {
+      std::cerr << "oxcfg: " << kAddonSettingsFile << " could not be saved (error " << f.Code << "): " << f.what()
+                << "\n";
+      return 1;
+    }
+  }
+  if (!configChanged) return 0;
   st.Config = changed;
   return Save(st);
 }
@@ -544,11 +634,24 @@ int RunOxcfg(const std::vector<std::string>& arguments) {
     std::cerr << "oxcfg: ORBITAX.HST cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;
   }
-  Listing listing{st, loaded, {}};
-  const bool writes = command == "set" || command == "defaults";
+  Listing listing{st, loaded, {}, {}};
+  try {
+    if (command == "list" || command == "get") listing.Addon = ReadAddonSettingsOf(st);
+  } catch (const Fault& f) {
+    std::cerr << "oxcfg: " << kAddonSettingsFile << " cannot be read (error " << f.Code << "): " << f.what() << "\n";
+    return 1;
+  }
+  // set writes ORBITAX.HST only for one of its own options (not for ORBITAX.INI's).
+  const bool writes = command == "defaults" ||
+                      (command == "set" && std::any_of(operands.begin(), operands.end(), [](const std::string& a) {
+                         return FindAddonSettingKey(a.substr(0, a.find('='))) == nullptr;
+                       }));
   if (!loaded.Found)
     std::cerr << "oxcfg: " << words[0] << " has no ORBITAX.HST: the values are those of a new file"
-              << (writes ? ", and saving creates it" : "; nothing is written") << "\n";
+              << (writes             ? ", and saving creates it"
+                  : command == "set" ? "; it is not written"
+                                     : "; nothing is written")
+              << "\n";
   for (const ConfigFinding& f : FindDamage(loaded)) {
     listing.Notes.push_back(Shown(FindingText(st, f)));
     std::cerr << "oxcfg: ORBITAX.HST: " << listing.Notes.back() << "\n";

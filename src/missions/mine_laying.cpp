@@ -6,6 +6,7 @@
 #include "core/host_config.h"
 #include "core/log.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
@@ -183,7 +184,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
     }
     // 3. Position and units. A count of 0 means all; a negative count (a player's word)
     //    lays nothing.
-    if (n < 0) return;
+    if (n < 0) return Refuse(run, Reason::NegativeCount);
     int32_t u = 0;
     if (!isBase) {
       const ShipEntry& entry = run.World.ShipTable[layer];
@@ -207,7 +208,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       u = CheckedLong(int64_t{n} * 100);
     }
     // 4. Nothing to lay.
-    if (u <= 0) return;
+    if (u <= 0) return Refuse(run, Reason::NoTorpedoesForMines);
     // 5. Robots lay four times the mines.
     if (RaceOf(run, who.Owner) == kRobots) u = CheckedLong(int64_t{u} * 4);
     // 6. Web mines only where the race and the host allow them.
@@ -216,11 +217,13 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
     const int owner = (t >= 1 && t <= kPlayers) ? t : who.Owner;
     // 9. The field.
     k = ChooseMinefield(run, who, named, owner, web);
-    if (k == 0) return;
+    if (k == 0) return Refuse(run, Reason::NoMinefieldFree);
     // 10. Lay; a fault here undoes the field in memory and writes nothing more.
     try {
       LayInto(run, who, k, u, owner, web);
+      Done(run, Did::MinesLaid, u, k);
     } catch (const Fault& fault) {
+      Failed(run, fault.Code);
       try {
         ReadMinefield(run, k, run.World.Minefields[k]);
       } catch (const Fault&) {
@@ -229,6 +232,7 @@ void LayMinefield(RunState& run, int layer, int n, int t, int web, bool isBase) 
       ReportError(run, kErrorLayMinefield, fault.Code, k, layer, isBase ? 1 : 0);
     }
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     ReportError(run, kErrorLayMines, fault.Code, isBase ? 0 : layer, isBase ? layer : 0, who.Owner);
   }
 }

@@ -7,6 +7,7 @@
 #include "core/alliances.h"
 #include "core/host_config.h"
 #include "core/messages.h"
+#include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
 #include "core/texts.h"
@@ -198,7 +199,8 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
       a.BeamCount = a.Ship.BeamCount;
       a.FriendlyCode = FieldText(a.Ship.FriendlyCode);
     } else {
-      if (actor < 1 || actor > kPlanets || run.Once.BaseSwept[actor]) return;
+      if (actor < 1 || actor > kPlanets) return Refuse(run, Reason::NoSuchPlanet);
+      if (run.Once.BaseSwept[actor]) return Refuse(run, Reason::BaseServiceUsed);
       PlanetRecord planet;
       ReadPlanet(run, actor, planet);
       ReadBase(run, actor, a.Base);
@@ -214,6 +216,7 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
     const int first = (t >= 1 && t <= kMinefields) ? t : 1;
     const int last = (t >= 1 && t <= kMinefields) ? t : kMinefields;
     const float scanRange = static_cast<float>(MinefieldScanRange(run));
+    int worked = 0;
     for (int k = first; k <= last; ++k) {
       const MinefieldRecord& field = run.World.Minefields[k];
       if (field.Owner <= 0 || field.Units <= 0) continue;
@@ -228,21 +231,26 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
         try {
           ReadMinefield(run, k, run.World.Minefields[k]);
         } catch (const Fault&) {}
+        Failed(run, fault.Code);
         ReportError(run, a.Sweep ? kErrorSweepMinefield : kErrorScoopMinefield, fault.Code, k, actor, isBase ? 1 : 0);
         return;
       }
       // 5. The report of the field.
       QueueMessage(run, a.Owner, "m0", k, report);
+      ++worked;
     }
     // 6. The actor.
     if (isBase) {
       WriteBase(run, actor, a.Base);
       run.Once.BaseSwept[actor] = true;
+      if (worked == 0) Refuse(run, Reason::NothingInRange);
+      Done(run, a.Sweep ? Did::MinesSwept : Did::MinesScooped, worked);
     } else {
       WriteShip(run, actor, a.Ship);
       run.CurrentShip = a.Ship;
     }
   } catch (const Fault& fault) {
+    Failed(run, fault.Code);
     ReportError(run, a.Sweep ? kErrorSweepMines : kErrorScoopMines, fault.Code, isBase ? 0 : actor, isBase ? actor : 0,
                 a.Owner);
   }

@@ -34,6 +34,16 @@ void WriteSmallGame(const std::string& dir) {
   WriteBytes(dir + "/LANG.PLN", ReadBytes(std::string(OX_BINARY_DIR) + "/data/LANG.PLN"));
 }
 
+// The same game with command receipts on and a game master's command file, which phase 1
+// carries out and then renames.
+void WriteSmallGameWithGameMaster(const std::string& dir) {
+  WriteSmallGame(dir);
+  const std::string settings = "CommandReceipts = 1\r\nGameMasterCommands = GMCMD.TXT\r\n";
+  WriteBytes(dir + "/ORBITAX.INI", std::vector<uint8_t>(settings.begin(), settings.end()));
+  const std::string commands = "1: RACENAME SHORT Lords\r\n5: CONFIG\r\n2: NOSUCH THING\r\n";
+  WriteBytes(dir + "/GMCMD.TXT", std::vector<uint8_t>(commands.begin(), commands.end()));
+}
+
 // The game files of a folder; the two logs hold the clock's time, so they are left out.
 std::map<std::string, std::vector<uint8_t>> GameFilesOf(const std::string& dir) {
   auto files = Snapshot(dir);
@@ -56,8 +66,9 @@ ProgramResult RunWith(const std::string& dir, const std::string& faults) {
 struct PhaseReference {
   TempFolder Root;
   std::string Before, After;
-  explicit PhaseReference(int phase) : Before(Root.File("before")), After(Root.File("after")) {
-    WriteSmallGame(Before);
+  PhaseReference(int phase, void (*writeGame)(const std::string&))
+      : Before(Root.File("before")), After(Root.File("after")) {
+    writeGame(Before);
     for (int p = 1; p < phase; ++p) EXPECT_LE(RunOrbitaxOn(Before).Status, kExitErrorsLogged);
     CopyFolder(Before, After);
     EXPECT_LE(RunOrbitaxOn(After).Status, kExitErrorsLogged);
@@ -66,8 +77,8 @@ struct PhaseReference {
 
 // Kill the run at its n-th changing system call, for every n, then run again: the files
 // are those of the uninterrupted run. The same with the disk full from the n-th call on.
-void CheckEveryWrite(int phase, const std::string& fault) {
-  PhaseReference ref(phase);
+void CheckEveryWrite(int phase, const std::string& fault, void (*writeGame)(const std::string&) = WriteSmallGame) {
+  PhaseReference ref(phase, writeGame);
   const auto expected = GameFilesOf(ref.After);
   int interrupted = 0;
   for (int n = 1; n < 2000; ++n) {
@@ -105,6 +116,18 @@ TEST(InterruptedPhases, AKillAtEveryWriteGivesTheUninterruptedRunAfterTheNextRun
 
 TEST(InterruptedPhases, AFullDiskAtEveryWriteGivesTheUninterruptedRunAfterTheNextRun) {
   for (int phase = 1; phase <= 3; ++phase) CheckEveryWrite(phase, "61");
+}
+
+// The game master's command file is renamed once its lines ran: a phase given up puts it
+// back under its own name, so that the next run carries its lines out once.
+TEST(InterruptedPhases, TheGameMastersCommandsRunOnceWhateverWriteIsInterrupted) {
+  {
+    PhaseReference ref(1, WriteSmallGameWithGameMaster);
+    ASSERT_FALSE(std::filesystem::exists(ref.After + "/GMCMD.TXT"));
+    ASSERT_TRUE(std::filesystem::exists(ref.After + "/GMCMD.TXT.DONE" + std::to_string(GameSpec{}.Turn)));
+  }
+  CheckEveryWrite(1, "kill", WriteSmallGameWithGameMaster);
+  CheckEveryWrite(1, "61", WriteSmallGameWithGameMaster);
 }
 
 TEST(OneRunPerFolder, ARunFindingTheFolderHeldWaitsThenLeavesItAlone) {

@@ -364,7 +364,8 @@ TEST(ErrorLog, EveryKindWritesItsLine) {
       {29, 41, 2, 3, "Error 11 in [NATIVES JOIN] Planet 41 Player 2 Happyness 3"},
       {30, 42, 2, 3, "Error 11 in [HAPPY STARBASE] Planet 42 Player 2 Happyness 3"},
       {31, 1, 2, 3, "Error 11 in [EXPLORATION MAPS]"},
-      {32, 1, 2, 3, "Error 11 in "},  // a kind outside the table
+      {32, 1, 2, 3, "Error 11 in [GAME MASTER COMMANDS] GIVE PLANET 7 TO 4"},
+      {33, 1, 2, 3, "Error 11 in "},  // a kind outside the table
   };
   TempFolder folder;
   RunState run = RunIn(folder);

@@ -238,6 +238,21 @@ TEST_F(TextsTest, PlayerTextErrorsNameTheNumber) {
   EXPECT_EQ(PlayerText(run, 8), "Language Pointer Error:  8");
 }
 
+// The receipts' texts (900 up) are newer than many a game's LANG.PLN: one the game's
+// pack lacks (or holds badly) is the built-in English text, that text alone; the
+// older texts keep their visible error texts.
+TEST_F(TextsTest, AGamesPackWithoutTheReceiptTextsGetsTheEnglishOnes) {
+  WritePack(game.File("LANG.PLN"), {{4, "Spielordner"}, {903, "  abgelehnt: "}});
+  EXPECT_EQ(PlayerText(run, 903), "  abgelehnt: ");
+  EXPECT_EQ(PlayerText(run, 902), "  done: ");
+  EXPECT_EQ(PlayerText(run, 915), "not your ship");
+  EXPECT_EQ(PlayerText(run, 4), "Spielordner");
+  EXPECT_EQ(PlayerText(run, 8), "Language Pointer Error:  8");
+  EXPECT_EQ(PlayerText(run, 979), "Language Pointer Error:  979");  // no English text either
+  WriteBytes(game.File("LANG.PLN"), PackWithEntry(904, 6000, 501, std::string(501, 'y')));
+  EXPECT_EQ(PlayerText(run, 904), "  not a command");
+}
+
 TEST_F(TextsTest, FailedPlayerLookupDoesNotAffectTheNextOne) {
   WritePack(game.File("LANG.PLN"), {{12, "free memory"}, {425, "Starfleet"}, {196, ""}});
   EXPECT_EQ(PlayerText(run, 13), "Language Pointer Error:  13");

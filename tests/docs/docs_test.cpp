@@ -106,7 +106,7 @@ std::string ErrorKindTable() {
   std::string t =
       "| Kind | The line in ORBIXERR.LOG (fault 75, ids 12, 3, 1) |\n"
       "|---|---|\n";
-  for (int kind = 1; kind <= 31; ++kind) {
+  for (int kind = 1; kind <= kErrorGameMaster; ++kind) {  // the last kind
     std::filesystem::remove(game.File("ORBIXERR.LOG"));
     ReportError(run, static_cast<ErrorKind>(kind), kFaultFileAccess, 12, 3, 1, "GIVE PLANET 12 3");
     std::string line = ReadText(game.File("ORBIXERR.LOG"));

@@ -334,6 +334,27 @@ TEST(FolderDiffTest, AnIndexThatCannotBeReadIsToldAsBytes) {
   EXPECT_TRUE(c.Messages.Queued.empty());
 }
 
+// The game master's command file goes under its .DONE name: one rename, not a file
+// lost and another made; a file removed with bytes no new file has is removed.
+TEST(FolderDiffTest, AFileRenamedIsToldAsRenamed) {
+  const std::vector<uint8_t> commands = {'1', ':', ' ', 'F', 'I', 'X', '\r', '\n'};
+  FolderFiles before{{"GMCMD.TXT", commands}, {"OLD.TXT", {'x', '\r', '\n'}}};
+  FolderFiles after{{"GMCMD.TXT.DONE42", commands}};
+  const FolderChanges c = CompareFolders(before, after, GameNames{});
+  ASSERT_EQ(c.Files.size(), 3u);
+  EXPECT_EQ(c.Files[0].RenamedTo, "GMCMD.TXT.DONE42");
+  EXPECT_EQ(c.Files[1].RenamedFrom, "GMCMD.TXT");
+  EXPECT_TRUE(c.Files[1].Lines.empty());
+  EXPECT_TRUE(c.Files[2].RenamedTo.empty());
+  const std::string text = ChangesText(c, GameNames{});
+  EXPECT_NE(text.find("  GMCMD.TXT         renamed GMCMD.TXT.DONE42 (same bytes)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  GMCMD.TXT.DONE42  renamed from GMCMD.TXT, 8 bytes\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  OLD.TXT           removed (it had 3 bytes)"), std::string::npos) << text;
+  const std::string json = ChangesJsonMembers(c, GameNames{});
+  EXPECT_NE(json.find("\"renamedTo\":\"GMCMD.TXT.DONE42\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"renamedFrom\":\"GMCMD.TXT\""), std::string::npos) << json;
+}
+
 TEST(FolderDiffTest, TheScreenShowsFieldsLinesAndMessages) {
   const TwoFolders t;
   FolderFiles before, after;

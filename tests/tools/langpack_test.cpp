@@ -24,11 +24,15 @@ const std::vector<int> kPlayerTexts = {
     126, 127, 128, 130, 131, 133,                                          // beam up multiple, planet's owner
     135, 137, 138, 139, 140, 141, 142, 143, 144,                           // mine laying
     145, 146, 147, 148, 149, 709, 710, 711, 712, 713, 714, 715, 716, 717,  // minefield scoop and sweep
-    718, 719, 720, 721, 722, 723, 724, 725, 726, 727, 728, 730, 731, 732,
-    734, 735, 736, 737, 738, 740, 741, 362, 363, 364,  // building torpedoes and fighters
-    353,                                               // autodestruct
-    763, 425, 301, 196,                                // scores, starfleet, alliances
-    318, 65,  66,  319,                                // happy starbase planets
+    718, 719, 720, 721, 722, 723, 724, 725, 726, 727, 728, 730, 731, 732, 734, 735, 736, 737, 738, 740, 741, 362, 363,
+    364,                                          // building torpedoes and fighters
+    353,                                          // autodestruct
+    763, 425, 301, 196,                           // scores, starfleet, alliances
+    318, 65,  66,  319,                           // happy starbase planets
+    900, 901, 902, 903, 904, 905, 906, 907, 908,  // command receipts
+    910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920, 921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931, 932,
+    933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946, 947, 948, 949, 950, 951, 952, 953, 954, 955,
+    956, 957, 958, 959, 960, 961, 962, 963, 964, 965, 966, 967, 968, 969, 970, 971, 972, 973, 974, 975, 976, 977, 978,
 };
 
 TEST(LangPackTest, HoldsEveryPlayerTextTheAddOnUsesAndNoOther) {

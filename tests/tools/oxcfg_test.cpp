@@ -222,7 +222,9 @@ TEST(Oxcfg, MissingFileShowsTheNewValuesAndWritesNothing) {
   EXPECT_EQ(list.Status, 0) << list.Err;
   EXPECT_NE(list.Err.find("has no ORBITAX.HST"), std::string::npos) << list.Err;
   const std::vector<std::string> lines = Lines(list.Out);
-  ASSERT_EQ(lines.size(), 138u);  // the heading and 137 values
+  // The heading and 137 values; then a blank line and ORBITAX.INI's section: its title,
+  // its heading and 2 settings.
+  ASSERT_EQ(lines.size(), 143u);
   EXPECT_EQ(lines[0].rfind("NAME", 0), 0u);
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) {
@@ -240,7 +242,7 @@ TEST(Oxcfg, MissingFileShowsTheNewValuesAndWritesNothing) {
   const auto json = RunOxcfg(work, "list --json");
   size_t names = 0;
   for (size_t at = json.Out.find("\"name\""); at != std::string::npos; at = json.Out.find("\"name\"", at + 1)) ++names;
-  EXPECT_EQ(names, 137u);
+  EXPECT_EQ(names, 137u + 2u);  // and ORBITAX.INI's two
   EXPECT_NE(json.Out.find("\"file\": {\"found\": false}"), std::string::npos) << json.Out.substr(0, 200);
   EXPECT_TRUE(std::filesystem::is_empty(work / "game"));
 }
@@ -324,6 +326,61 @@ TEST(Oxcfg, SaveFailureIsStatusOne) {
   ConfigBlock c = NewConfig();
   c.Dump = 1;
   EXPECT_EQ(ReadBytes(work / "game/ORBITAX.HST"), SavedBytes(c));
+}
+
+std::string IniText(const TempFolder& work) {
+  const std::vector<uint8_t> b = ReadBytes(work / "game/ORBITAX.INI");
+  return std::string(b.begin(), b.end());
+}
+
+// ORBITAX.INI, the add-on's own settings: listed in a section of their own, read by get,
+// and set by set, which keeps the file's comments and other lines and leaves
+// ORBITAX.HST alone when only these change.
+TEST(Oxcfg, ListsAndSetsTheAddOnsOwnSettings) {
+  TempFolder work;
+  std::filesystem::create_directories(work / "game");
+  const std::string lived = "# league rules\r\nCommandReceipts = 0   # until turn 10\r\nTurnLength = 3\r\n";
+  WriteText(work.Path + "/game/ORBITAX.INI", lived);
+
+  auto r = RunOxcfg(work, "list");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> out = Lines(r.Out);
+  const auto section = std::find(out.begin(), out.end(), "ORBITAX.INI (the add-on's own settings)");
+  ASSERT_NE(section, out.end()) << r.Out;
+  ASSERT_GE(out.end() - section, 4);
+  EXPECT_EQ(section[2].substr(0, 34), "CommandReceipts     0           0 ");
+  EXPECT_EQ(section[3].substr(0, 34), "GameMasterCommands  (none)      (n");
+  EXPECT_NE(r.Err.find("oxcfg: ORBITAX.INI line 3: unknown setting TurnLength, passed over"), std::string::npos)
+      << r.Err;
+
+  r = RunOxcfg(work, "set commandreceipts=on GameMasterCommands=GMCMD.TXT");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(IniText(work),
+            "# league rules\r\nCommandReceipts = 1  # until turn 10\r\nTurnLength = 3\r\n"
+            "GameMasterCommands = GMCMD.TXT\r\n");
+  EXPECT_FALSE(std::filesystem::exists(work / "game/ORBITAX.HST"));
+  r = RunOxcfg(work, "get GameMasterCommands CommandReceipts --json");
+  EXPECT_EQ(r.Out, "{\"GameMasterCommands\": \"GMCMD.TXT\", \"CommandReceipts\": \"1\"}\n");
+  EXPECT_EQ(RunOxcfg(work, "get commandreceipts").Out, "1\n");
+  r = RunOxcfg(work, "list --json");
+  EXPECT_NE(r.Out.find("\"addonSettings\": {\"file\": \"ORBITAX.INI\", \"found\": true, \"settings\": [\n    "
+                       "{\"name\": \"CommandReceipts\", \"value\": \"1\", \"default\": \"0\", \"range\": \"0 or 1\"}"),
+            std::string::npos)
+      << r.Out;
+
+  // A value out of range, or a name outside the game folder, writes nothing at all.
+  const std::string before = IniText(work);
+  for (const char* refused : {"set CommandReceipts=2", "set GameMasterCommands=../GMCMD.TXT",
+                              "set GameMasterCommands=SHIP.HST HyperjumpMax=400"}) {
+    r = RunOxcfg(work, refused);
+    EXPECT_EQ(r.Status, 2) << refused;
+    EXPECT_EQ(IniText(work), before) << refused;
+    EXPECT_FALSE(std::filesystem::exists(work / "game/ORBITAX.HST")) << refused;
+  }
+  // Both files in one set.
+  r = RunOxcfg(work, "set CommandReceipts=0 HyperjumpMax=400");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(RunOxcfg(work, "get CommandReceipts HyperjumpMax").Out, "0\n400\n");
 }
 
 }  // namespace

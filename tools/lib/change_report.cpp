@@ -54,8 +54,13 @@ std::string KindsOf(const FileChange& f) {
 
 std::string SizeText(const FileChange& f) {
   switch (f.Change) {
-    case FileChangeKind::Created: return "created, " + Plural(f.NewSize, "byte", "bytes");
-    case FileChangeKind::Removed: return "removed (it had " + Plural(f.OldSize, "byte", "bytes") + ")";
+    case FileChangeKind::Created:
+      if (!f.RenamedFrom.empty())
+        return "renamed from " + Shown(f.RenamedFrom) + ", " + Plural(f.NewSize, "byte", "bytes");
+      return "created, " + Plural(f.NewSize, "byte", "bytes");
+    case FileChangeKind::Removed:
+      if (!f.RenamedTo.empty()) return "renamed " + Shown(f.RenamedTo) + " (same bytes)";
+      return "removed (it had " + Plural(f.OldSize, "byte", "bytes") + ")";
     case FileChangeKind::Changed: break;
   }
   if (f.OldSize == f.NewSize) return "changed";
@@ -195,6 +200,8 @@ std::string JsonFile(const FileChange& f) {
   std::string out = "{\"name\":" + JsonText(f.Name) + ",\"folder\":\"" + (f.InCurrentFolder ? "current" : "game") +
                     "\",\"change\":\"" + ChangeName(f.Change) + "\",\"layout\":\"" + LayoutName(f.Layout) +
                     "\",\"oldSize\":" + std::to_string(f.OldSize) + ",\"newSize\":" + std::to_string(f.NewSize);
+  if (!f.RenamedTo.empty()) out += ",\"renamedTo\":" + JsonText(f.RenamedTo);
+  if (!f.RenamedFrom.empty()) out += ",\"renamedFrom\":" + JsonText(f.RenamedFrom);
   out += ",\"records\":[";
   for (size_t i = 0; i < f.Records.size(); ++i) {
     const RecordChange& r = f.Records[i];

@@ -490,6 +490,25 @@ FileLayout LayoutOf(const std::string& name) {
   return FileLayout::Bytes;
 }
 
+// A removed file whose bytes a created file has (and no other file had) was renamed.
+void PairRenamedFiles(const FolderFiles& before, const FolderFiles& after, FolderChanges& out) {
+  for (FileChange& gone : out.Files) {
+    if (gone.Change != FileChangeKind::Removed || gone.OldSize <= 0) continue;
+    const Bytes* bytes = Find(before, gone.Name);
+    for (FileChange& made : out.Files) {
+      if (made.Change != FileChangeKind::Created || !made.RenamedFrom.empty()) continue;
+      const Bytes* now = Find(after, made.Name);
+      if (!bytes || !now || *bytes != *now) continue;
+      gone.RenamedTo = made.Name;
+      made.RenamedFrom = gone.Name;
+      made.Lines.clear();
+      made.Bytes.clear();
+      made.Records.clear();
+      break;
+    }
+  }
+}
+
 FolderChanges CompareFolders(const FolderFiles& before, const FolderFiles& after, const GameNames& names,
                              const std::vector<TextReplacement>& replacements) {
   FolderChanges out;
@@ -534,6 +553,7 @@ FolderChanges CompareFolders(const FolderFiles& before, const FolderFiles& after
     out.Files.push_back(std::move(change));
   }
   CompareQueue(before, after, out);
+  PairRenamedFiles(before, after, out);
   std::sort(out.Files.begin(), out.Files.end(),
             [](const FileChange& x, const FileChange& y) { return x.Name < y.Name; });
   return out;

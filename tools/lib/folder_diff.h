@@ -76,6 +76,10 @@ struct FileChange {
   FileLayout Layout = FileLayout::Bytes;
   int64_t OldSize = -1;  // -1: the file was not there
   int64_t NewSize = -1;  // -1: the file is gone
+  // A file removed and one created with the same bytes: the file was renamed (the game
+  // master's command file becomes GMCMD.TXT.DONE42, say). The new one then tells no lines.
+  std::string RenamedTo;
+  std::string RenamedFrom;
   std::vector<RecordChange> Records;
   std::vector<ByteRange> Bytes;
   std::vector<LineChange> Lines;
