@@ -151,7 +151,7 @@ void CarryOutMission(RunState& run, int s, const MissionRow& m) {
     case R::LayMines: LayMinefield(run, s, I, T + m.Option, m.Kind, false); break;
     case R::ScoopOrSweep: ScoopAndSweep(run, s, I, T, m.Kind, false); break;
     case R::Beam: BeamCargo(run, m.Kind, s, I, T); break;
-    case R::Transfer: TransferCargo(run, m.Kind, s, I, T); break;
+    case R::Transfer: TransferCargo(run, static_cast<TransferKind>(m.Kind), s, I, T); break;
     case R::HandToHost: HandOverToHost(run, s); break;
     case R::Hyperjump: HyperjumpShip(run, s, I); break;
     case R::Maintain: MaintainShips(run, s, I, T); break;
