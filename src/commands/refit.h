@@ -20,8 +20,9 @@ void RefitCommand(RunState& run, const std::string& keyword, std::string& argume
 
 // The refit of one part kind on a ship at the starbase of basePlanet, for player (who
 // must own the base). requestedType 0 means the best part that can be had; otherwise
-// only that type is tried. Every refit the player may order ends in a report to him.
-// New tubes of another type send the torpedoes aboard into the base's storage.
+// only that type is tried (a type beyond the kind's best: the best). Every refit the
+// player may order ends in a report to him. New tubes of another type send the
+// torpedoes aboard into the base's storage.
 void RefitShip(RunState& run, int kind, int ship, int requestedType, int player, int basePlanet);
 
 }  // namespace ox

@@ -20,20 +20,56 @@ namespace {
 
 constexpr int kLizardRace = 10;  // its carriers turn the friendly code LMF into FML
 
-// Positions in the host cargo order blocks of a ship record.
-constexpr size_t kOrderTritanium = 1;
-constexpr size_t kOrderDuranium = 2;
-constexpr size_t kOrderMolybdenum = 3;
-constexpr size_t kOrderSupplies = 5;
+// Player texts of the report.
+constexpr int kTextFactory = 362;
+constexpr int kTextStarship = 115;
+constexpr int kTextTorpedoesBuilt = 740;
+constexpr int kTextTorpedoes = 741;
+constexpr int kTextFightersBuilt = 363;
+constexpr int kTextFighters = 364;
+
+// The target's place in the host cargo order blocks of a ship record.
 constexpr size_t kOrderTarget = 6;
 
-struct UnitCost {
-  long long Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0, Megacredits = 0;
+// One of the goods a unit is paid with: where the unit cost, a paying planet and a
+// paying ship keep it, and whether it takes room in the hold (and then its place in the
+// host's cargo orders).
+struct Payment {
+  int16_t UnitCost::*Cost;
+  int32_t PlanetRecord::*OnPlanet;  // what is mined, never what is still in the ground
+  int16_t ShipRecord::*InCargo;
+  bool InHold = false;
+  size_t OrderSlot = 0;
 };
 
-// n limited to what a stock pays for at cost a unit.
-long long AffordedBy(long long n, long long cost, long long stock) {
-  return (cost > 0 && cost * n > stock) ? stock / cost : n;
+// In the order in which the stocks limit the count.
+constexpr Payment kPayments[] = {
+    {.Cost = &UnitCost::Tritanium,
+     .OnPlanet = &PlanetRecord::MinedTritanium,
+     .InCargo = &ShipRecord::Tritanium,
+     .InHold = true,
+     .OrderSlot = 1},
+    {.Cost = &UnitCost::Duranium,
+     .OnPlanet = &PlanetRecord::MinedDuranium,
+     .InCargo = &ShipRecord::Duranium,
+     .InHold = true,
+     .OrderSlot = 2},
+    {.Cost = &UnitCost::Molybdenum,
+     .OnPlanet = &PlanetRecord::MinedMolybdenum,
+     .InCargo = &ShipRecord::Molybdenum,
+     .InHold = true,
+     .OrderSlot = 3},
+    {.Cost = &UnitCost::Supplies,
+     .OnPlanet = &PlanetRecord::Supplies,
+     .InCargo = &ShipRecord::Supplies,
+     .InHold = true,
+     .OrderSlot = 5},
+    {.Cost = &UnitCost::Megacredits, .OnPlanet = &PlanetRecord::Megacredits, .InCargo = &ShipRecord::Megacredits},
+};
+
+// units limited to what a stock pays for at cost a unit.
+long long AffordedBy(long long units, long long cost, long long stock) {
+  return (cost > 0 && cost * units > stock) ? stock / cost : units;
 }
 
 // Limits an order amount to a ceiling (none when the ceiling is below 0).
@@ -41,113 +77,113 @@ void LimitOrder(int16_t& amount, long long ceiling) {
   amount = static_cast<int16_t>(std::min<long long>(amount, std::max<long long>(0, ceiling)));
 }
 
+// The planet at the ship's position that pays: the player's, an ally's, or one that
+// shares the ship's friendly code; 0 when there is none. Reads it into planet.
+int PayingPlanet(RunState& run, int shipNumber, const ShipRecord& ship, PlanetRecord& planet) {
+  const int planetNumber = PlanetAtShip(run, shipNumber);
+  if (planetNumber == 0) return 0;
+  ReadPlanet(run, planetNumber, planet);
+  if (planet.Owner != 0 && !IsAlly(run, planet.Owner, ship.Owner) && planet.FriendlyCode != ship.FriendlyCode) return 0;
+  return planetNumber;
+}
+
+// How many units the room in the hold and the payer's stocks allow: a planet pays from
+// its stock into the ship's free cargo; the ship pays from its cargo, which makes room
+// as it goes.
+long long UnitsPaidFor(const ShipRecord& ship, const HullSpec& hull, const UnitCost& cost, const PlanetRecord* planet) {
+  long long room = 0;
+  for (const Payment& goods : kPayments)
+    if (goods.InHold) room += cost.*goods.Cost;
+  if (room == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
+  const long long hold = planet != nullptr ? FreeCargo(ship, hull)
+                                           : hull.Cargo - (static_cast<long long>(ship.Colonists) + ship.Ammunition);
+  long long units = CheckedDiv(hold, room);
+  for (const Payment& goods : kPayments)
+    units = AffordedBy(units, cost.*goods.Cost, planet != nullptr ? planet->*goods.OnPlanet : ship.*goods.InCargo);
+  return units;
+}
+
+// The unload order may ask for what the ship holds, the transfer order for what the
+// unload order leaves; an order without a target stays.
+void ShrinkCargoOrders(ShipRecord& ship) {
+  for (const Payment& goods : kPayments) {
+    if (!goods.InHold) continue;
+    int16_t& unload = ship.UnloadToPlanet[goods.OrderSlot];
+    if (ship.UnloadToPlanet[kOrderTarget] >= 1) LimitOrder(unload, ship.*goods.InCargo);
+    if (ship.TransferToShip[kOrderTarget] >= 1)
+      LimitOrder(ship.TransferToShip[goods.OrderSlot], ship.*goods.InCargo - unload);
+  }
+}
+
+std::string BuildReport(RunState& run, const ShipRecord& ship, bool torpedoes, long long units) {
+  const std::string head = PlayerText(run, kTextFactory) + kCrLf + kCrLf + PlayerText(run, kTextStarship) +
+                           FieldText(ship.Name) + kCrLf + kCrLf;
+  if (torpedoes)
+    return head + PlayerText(run, kTextTorpedoesBuilt) + PlainText(units) + kCrLf +
+           WithoutLeadingBlanks(PlayerText(run, kTextTorpedoes));
+  return head + PlayerText(run, kTextFightersBuilt) + SignedText(units) + kCrLf + PlayerText(run, kTextFighters);
+}
+
 }  // namespace
 
-void BuildAmmunition(RunState& run, int buildType, int ship, int gather, int tr, int du, int mo, int su, int mc,
-                     int i) {
+void BuildAmmunition(RunState& run, int buildType, int shipNumber, int gather, const UnitCost& fighterCost, int most) {
   try {
     // The ship is changed in a copy: what is not written stays as it was read.
-    ShipRecord s = run.CurrentShip;
+    ShipRecord ship = run.CurrentShip;
     // 1. Step-by-step confirmation.
-    if (!ConfirmAction(run, kConfirmBuildTorpsFighters, s.Owner, buildType, ship, gather, 0, FieldText(s.Name))) return;
+    if (!ConfirmAction(run, kConfirmBuildTorpsFighters, ship.Owner, buildType, shipNumber, gather, 0,
+                       FieldText(ship.Name)))
+      return;
     // 2. The hull.
     HullSpec hull;
-    ReadHullSpec(run, s.HullType, hull);
+    ReadHullSpec(run, ship.HullType, hull);
     // 3. The ship's equipment decides what it builds; launchers win over bays.
     int type = buildType;
-    if (s.FighterBays > 0 && type >= 1) type = kBuildFighters;
-    if (s.TorpedoLaunchers > 0 && type == kBuildFighters) type = kBuildTorpedoes;
+    if (ship.FighterBays > 0 && type >= 1) type = kBuildFighters;
+    if (ship.TorpedoLaunchers > 0 && type == kBuildFighters) type = kBuildTorpedoes;
+    const bool torpedoes = type >= 1;
     // 4. The unit cost.
-    UnitCost cost{tr, du, mo, su, mc};
-    if (type >= 1) {
-      if (s.TorpedoLaunchers <= 0 || s.TorpedoType < 1 || s.TorpedoType > kTorpedoTypes) return;
+    UnitCost cost = fighterCost;
+    if (torpedoes) {
+      if (ship.TorpedoLaunchers <= 0 || ship.TorpedoType < 1 || ship.TorpedoType > kTorpedoTypes) return;
       TorpSpec torp;
-      ReadTorpSpec(run, s.TorpedoType, torp);
-      cost = {1, 1, 1, 0, torp.TorpedoCost};
+      ReadTorpSpec(run, ship.TorpedoType, torp);
+      cost = {.Tritanium = 1, .Duranium = 1, .Molybdenum = 1, .Supplies = 0, .Megacredits = torp.TorpedoCost};
     } else {
-      if (s.FighterBays <= 0) return;
-      const int race = s.Owner >= 1 && s.Owner <= kPlayers ? run.World.PlayerRace[static_cast<size_t>(s.Owner)] : 0;
-      if (race == kLizardRace && WithoutTrailingBlanks(FieldText(s.FriendlyCode)) == "LMF")
-        SetFieldText(s.FriendlyCode, "FML");
+      if (ship.FighterBays <= 0) return;
+      const int race =
+          ship.Owner >= 1 && ship.Owner <= kPlayers ? run.World.PlayerRace[static_cast<size_t>(ship.Owner)] : 0;
+      if (race == kLizardRace && WithoutTrailingBlanks(FieldText(ship.FriendlyCode)) == "LMF")
+        SetFieldText(ship.FriendlyCode, "FML");
     }
     // 5. The planet pays only when it is the player's, an ally's, or shares the code.
     PlanetRecord planet;
-    if (gather == kPayFromPlanet) {
-      gather = PlanetAtShip(run, ship);
-      if (gather > 0) {
-        ReadPlanet(run, gather, planet);
-        if (planet.Owner != 0 && !IsAlly(run, planet.Owner, s.Owner) && planet.FriendlyCode != s.FriendlyCode)
-          gather = 0;
-      }
-    } else {
-      gather = 0;
-    }
-    // 6. How many: the cargo room a unit's goods take, then every stock that pays (a
-    //    planet pays from its mined minerals, never from those still in the ground).
-    const long long perUnit = cost.Tritanium + cost.Molybdenum + cost.Supplies + cost.Duranium;
-    if (perUnit == 0) RaiseFault(kFaultDivisionByZero, "ammunition of no cargo");
-    long long n = 0;
-    if (gather >= 1) {
-      n = CheckedDiv(FreeCargo(s, hull), perUnit);
-      n = AffordedBy(n, cost.Tritanium, planet.MinedTritanium);
-      n = AffordedBy(n, cost.Duranium, planet.MinedDuranium);
-      n = AffordedBy(n, cost.Molybdenum, planet.MinedMolybdenum);
-      n = AffordedBy(n, cost.Supplies, planet.Supplies);
-      n = AffordedBy(n, cost.Megacredits, planet.Megacredits);
-    } else {
-      const long long used = static_cast<long long>(s.Colonists) + s.Ammunition;
-      n = CheckedDiv(hull.Cargo - used, perUnit);
-      n = AffordedBy(n, cost.Tritanium, s.Tritanium);
-      n = AffordedBy(n, cost.Duranium, s.Duranium);
-      n = AffordedBy(n, cost.Molybdenum, s.Molybdenum);
-      n = AffordedBy(n, cost.Supplies, s.Supplies);
-      n = AffordedBy(n, cost.Megacredits, s.Megacredits);
-    }
-    if (i >= 1 && i < n) n = i;
+    const int payingPlanet = gather == kPayFromPlanet ? PayingPlanet(run, shipNumber, ship, planet) : 0;
+    // 6. How many.
+    long long units = UnitsPaidFor(ship, hull, cost, payingPlanet >= 1 ? &planet : nullptr);
+    if (most >= 1 && most < units) units = most;
     // With nothing built nothing is written, a changed friendly code included.
-    if (n < 1) return;
+    if (units < 1) return;
     // 7. Build and pay.
-    s.Ammunition = CheckedWord(s.Ammunition + n);
-    if (gather >= 1) {
-      planet.MinedTritanium = CheckedLong(planet.MinedTritanium - n * cost.Tritanium);
-      planet.MinedDuranium = CheckedLong(planet.MinedDuranium - n * cost.Duranium);
-      planet.MinedMolybdenum = CheckedLong(planet.MinedMolybdenum - n * cost.Molybdenum);
-      planet.Supplies = CheckedLong(planet.Supplies - n * cost.Supplies);
-      planet.Megacredits = CheckedLong(planet.Megacredits - n * cost.Megacredits);
-    } else {
-      s.Tritanium = CheckedWord(s.Tritanium - n * cost.Tritanium);
-      s.Duranium = CheckedWord(s.Duranium - n * cost.Duranium);
-      s.Molybdenum = CheckedWord(s.Molybdenum - n * cost.Molybdenum);
-      s.Supplies = CheckedWord(s.Supplies - n * cost.Supplies);
-      s.Megacredits = CheckedWord(s.Megacredits - n * cost.Megacredits);
+    ship.Ammunition = CheckedWord(ship.Ammunition + units);
+    for (const Payment& goods : kPayments) {
+      const long long price = units * (cost.*goods.Cost);
+      if (payingPlanet >= 1)
+        planet.*goods.OnPlanet = CheckedLong(planet.*goods.OnPlanet - price);
+      else
+        ship.*goods.InCargo = CheckedWord(ship.*goods.InCargo - price);
     }
     // 8. The host's cargo orders may not ask for more than the ship still holds.
-    if (s.UnloadToPlanet[kOrderTarget] >= 1) {
-      LimitOrder(s.UnloadToPlanet[kOrderTritanium], s.Tritanium);
-      LimitOrder(s.UnloadToPlanet[kOrderDuranium], s.Duranium);
-      LimitOrder(s.UnloadToPlanet[kOrderMolybdenum], s.Molybdenum);
-      LimitOrder(s.UnloadToPlanet[kOrderSupplies], s.Supplies);
-    }
-    if (s.TransferToShip[kOrderTarget] >= 1) {
-      LimitOrder(s.TransferToShip[kOrderTritanium], s.Tritanium - s.UnloadToPlanet[kOrderTritanium]);
-      LimitOrder(s.TransferToShip[kOrderDuranium], s.Duranium - s.UnloadToPlanet[kOrderDuranium]);
-      LimitOrder(s.TransferToShip[kOrderMolybdenum], s.Molybdenum - s.UnloadToPlanet[kOrderMolybdenum]);
-      LimitOrder(s.TransferToShip[kOrderSupplies], s.Supplies - s.UnloadToPlanet[kOrderSupplies]);
-    }
+    ShrinkCargoOrders(ship);
     // 9. The report.
-    std::string report =
-        PlayerText(run, 362) + kCrLf + kCrLf + PlayerText(run, 115) + FieldText(s.Name) + kCrLf + kCrLf;
-    if (type >= 1)
-      report += PlayerText(run, 740) + PlainText(n) + kCrLf + WithoutLeadingBlanks(PlayerText(run, 741));
-    else
-      report += PlayerText(run, 363) + SignedText(n) + kCrLf + PlayerText(run, 364);
+    const std::string report = BuildReport(run, ship, torpedoes, units);
     // 10. The ship, the planet that paid, then the report.
-    WriteShip(run, ship, s);
-    run.CurrentShip = s;
-    if (gather >= 1) WritePlanet(run, gather, planet);
-    QueueMessage(run, s.Owner, "sc", ship, report);
+    WriteShip(run, shipNumber, ship);
+    run.CurrentShip = ship;
+    if (payingPlanet >= 1) WritePlanet(run, payingPlanet, planet);
+    QueueMessage(run, ship.Owner, "sc", shipNumber, report);
   } catch (const Fault& fault) {
-    ReportError(run, kErrorBuildAmmunition, fault.Code, ship, 0, 0);
+    ReportError(run, kErrorBuildAmmunition, fault.Code, shipNumber, 0, 0);
   }
 }
 

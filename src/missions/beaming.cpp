@@ -1,6 +1,7 @@
 #include "missions/beaming.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/alliances.h"
 #include "core/messages.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr long long kShipMegacreditLimit = 10000;
 constexpr int kRaceAdjective = 3;
 constexpr int kBaseFighterLimit = 60;
-
-// The cargo moved by a transfer, after the kind is brought to 1..4.
-enum TransferCargoType : int { kCargoTorpedoes = 1, kCargoFighters = 2, kCargoMegacredits = 3, kCargoCrew = 4 };
 
 // "Take a from a stock": nothing asked (0) or more than there is means the whole stock.
 long long TakeFrom(long long a, long long stock) { return (a == 0 || a > stock) ? stock : a; }
@@ -55,6 +53,106 @@ bool BeamOneUnit(int32_t& planetStock, int16_t& shipStock, long long& count, lon
     moved = true;
   }
   return planetStock > 0 && count < limit;
+}
+
+// What the goods of a transfer need aboard: torpedoes a torpedo type (a receiving ship
+// the same type), fighters bays (on a receiving ship too).
+enum class Equipment { None, TorpedoType, FighterBays };
+
+// One kind of transfer: the goods, where they go, what the giver keeps and what the
+// receiver takes at most (its free hold, a ceiling, or its hull's figure; none of them:
+// no limit).
+struct TransferRule {
+  TransferKind Kind;
+  int Number;                  // the goods in the confirmation and the error log
+  bool ToStarbase = false;     // else to another ship
+  int16_t ShipRecord::*Goods;  // on the giving ship, and on a receiving one
+  Equipment Needs = Equipment::None;
+  bool GiverKeepsATenth = false;  // of its hull's crew
+  bool TakesHoldSpace = false;
+  long long Ceiling = 0;
+  int16_t HullSpec::*HullCeiling = nullptr;
+};
+
+constexpr TransferRule kTransfers[] = {
+    {.Kind = kTransferTorpedoes,
+     .Number = 1,
+     .Goods = &ShipRecord::Ammunition,
+     .Needs = Equipment::TorpedoType,
+     .TakesHoldSpace = true},
+    {.Kind = kTransferFighters,
+     .Number = 2,
+     .Goods = &ShipRecord::Ammunition,
+     .Needs = Equipment::FighterBays,
+     .TakesHoldSpace = true},
+    {.Kind = kTransferCredits, .Number = 3, .Goods = &ShipRecord::Megacredits, .Ceiling = kShipMegacreditLimit},
+    {.Kind = kTransferCrew,
+     .Number = 4,
+     .Goods = &ShipRecord::Crew,
+     .GiverKeepsATenth = true,
+     .HullCeiling = &HullSpec::Crew},
+    {.Kind = kTransferTorpedoesToBase,
+     .Number = 1,
+     .ToStarbase = true,
+     .Goods = &ShipRecord::Ammunition,
+     .Needs = Equipment::TorpedoType},
+    {.Kind = kTransferFightersToBase,
+     .Number = 2,
+     .ToStarbase = true,
+     .Goods = &ShipRecord::Ammunition,
+     .Needs = Equipment::FighterBays,
+     .Ceiling = kBaseFighterLimit},
+};
+
+const TransferRule* TransferRuleOf(TransferKind kind) {
+  for (const TransferRule& rule : kTransfers)
+    if (rule.Kind == kind) return &rule;
+  return nullptr;
+}
+
+// Ship other is another ship at the position of ship, whoever owns it. The ship itself is
+// no target: its second record would overwrite the first and double the goods.
+bool ShipAlongside(const RunState& run, int ship, int other) {
+  if (other < 1 || other > run.MaxShips || other == ship || ship < 1 || ship > run.MaxShips) return false;
+  const ShipEntry& from = run.World.ShipTable[static_cast<size_t>(ship)];
+  const ShipEntry& to = run.World.ShipTable[static_cast<size_t>(other)];
+  return to.Owner >= 1 && to.X == from.X && to.Y == from.Y;  // an empty slot is no ship
+}
+
+bool Equipped(Equipment needs, const ShipRecord& giver, const ShipRecord* receiver) {
+  switch (needs) {
+    case Equipment::None: return true;
+    case Equipment::TorpedoType:
+      return giver.TorpedoType >= 1 && (receiver == nullptr || receiver->TorpedoType == giver.TorpedoType);
+    case Equipment::FighterBays: return giver.FighterBays > 0 && (receiver == nullptr || receiver->FighterBays > 0);
+  }
+  return false;
+}
+
+// A starbase keeps its fighters in one count and its torpedoes by type.
+int16_t& BaseStock(BaseRecord& base, Equipment needs, const ShipRecord& giver) {
+  if (needs == Equipment::FighterBays) return base.Fighters;
+  CheckIndex(giver.TorpedoType, 1, kTorpedoTypes);
+  return base.Torpedoes[static_cast<size_t>(giver.TorpedoType - 1)];
+}
+
+// What the giver can spare of the goods: all it has, crew but a tenth of its hull's.
+long long Spare(RunState& run, const TransferRule& rule, const ShipRecord& giver) {
+  long long spare = giver.*rule.Goods;
+  if (rule.GiverKeepsATenth) {
+    HullSpec hull;
+    ReadHullSpec(run, giver.HullType, hull);
+    spare -= hull.Crew / 10;
+  }
+  return spare;
+}
+
+// The most the receiver takes, holding held of the goods.
+long long Room(const TransferRule& rule, long long held, const ShipRecord& target, const HullSpec& targetHull) {
+  if (rule.TakesHoldSpace) return FreeCargo(target, targetHull);
+  if (rule.Ceiling > 0) return rule.Ceiling - held;
+  if (rule.HullCeiling != nullptr) return targetHull.*rule.HullCeiling - held;
+  return std::numeric_limits<long long>::max();
 }
 
 }  // namespace
@@ -166,88 +264,53 @@ void BeamCargo(RunState& run, int kind, int ship, int i, int t) {
   }
 }
 
-void TransferCargo(RunState& run, int kind, int ship, int i, int t) {
-  const bool toBase = kind == kTransferTorpedoesToBase || kind == kTransferFightersToBase;
-  const int cargo = toBase ? kind - 24 : kind - 5;
-  int p = 0;
+void TransferCargo(RunState& run, TransferKind kind, int ship, int targetShip, int most) {
+  const TransferRule* rule = TransferRuleOf(kind);
+  if (rule == nullptr) return;
+  int basePlanet = 0;
   try {
-    ShipRecord s = run.CurrentShip;
+    ShipRecord giver = run.CurrentShip;
     BaseRecord base;
     ShipRecord target;
     HullSpec targetHull;
-    if (toBase) {
+    if (rule->ToStarbase) {
       // 1. Any starbase at the position, whoever owns it.
-      p = BasePlanetAtShip(run, ship);
-      if (p == 0) return;
-      if (!ConfirmAction(run, kConfirmBaseTransfer, s.Owner, cargo, ship, p, t, FieldText(s.Name))) return;
-      ReadBase(run, p, base);
+      basePlanet = BasePlanetAtShip(run, ship);
+      if (basePlanet == 0) return;
+      if (!ConfirmAction(run, kConfirmBaseTransfer, giver.Owner, rule->Number, ship, basePlanet, most,
+                         FieldText(giver.Name)))
+        return;
+      ReadBase(run, basePlanet, base);
     } else {
-      // 2. Another ship at the same position, whoever owns it. The ship itself is no
-      // target: its second record would overwrite the first and double the cargo.
-      if (cargo < kCargoTorpedoes || cargo > kCargoCrew) return;
-      if (!ConfirmAction(run, kConfirmShipTransfer, s.Owner, cargo, ship, i, t, FieldText(s.Name))) return;
-      if (i < 1 || i > run.MaxShips || i == ship || ship < 1 || ship > run.MaxShips) return;
-      const ShipEntry& from = run.World.ShipTable[static_cast<size_t>(ship)];
-      const ShipEntry& to = run.World.ShipTable[static_cast<size_t>(i)];
-      if (to.Owner < 1 || to.X != from.X || to.Y != from.Y) return;  // an empty slot is no ship
-      ReadShip(run, i, target);
+      // 2. Another ship at the same position.
+      if (!ConfirmAction(run, kConfirmShipTransfer, giver.Owner, rule->Number, ship, targetShip, most,
+                         FieldText(giver.Name)))
+        return;
+      if (!ShipAlongside(run, ship, targetShip)) return;
+      ReadShip(run, targetShip, target);
       ReadHullSpec(run, target.HullType, targetHull);
     }
-    const long long targetFree = toBase ? 0 : FreeCargo(target, targetHull);
-    // 3. The move. An amount that comes out negative moves nothing: a negative order
-    // would otherwise take goods out of the other ship or the base.
-    long long a = t;
-    if (toBase && cargo == kCargoTorpedoes) {
-      if (s.TorpedoType >= 1) {
-        CheckIndex(s.TorpedoType, 1, kTorpedoTypes);
-        a = std::max<long long>(0, TakeFrom(a, s.Ammunition));
-        int16_t& stored = base.Torpedoes[static_cast<size_t>(s.TorpedoType - 1)];
-        stored = CheckedWord(stored + a);
-        s.Ammunition = CheckedWord(s.Ammunition - a);
-      }
-    } else if (toBase && cargo == kCargoFighters) {
-      if (s.FighterBays > 0) {
-        a = TakeFrom(a, s.Ammunition);
-        if (a + base.Fighters > kBaseFighterLimit) a = kBaseFighterLimit - base.Fighters;
-        a = std::max<long long>(0, a);  // a base already over the limit takes none
-        base.Fighters = CheckedWord(base.Fighters + a);
-        s.Ammunition = CheckedWord(s.Ammunition - a);
-      }
-    } else if (cargo == kCargoTorpedoes || cargo == kCargoFighters) {
-      const bool fits = cargo == kCargoTorpedoes ? (target.TorpedoType == s.TorpedoType && s.TorpedoType >= 1)
-                                                 : (s.FighterBays > 0 && target.FighterBays > 0);
-      if (fits) {
-        a = std::max<long long>(0, std::min(TakeFrom(a, s.Ammunition), targetFree));
-        target.Ammunition = CheckedWord(target.Ammunition + a);
-        s.Ammunition = CheckedWord(s.Ammunition - a);
-      }
-    } else if (cargo == kCargoMegacredits) {
-      a = std::min(TakeFrom(a, s.Megacredits), kShipMegacreditLimit - target.Megacredits);
-      a = std::max<long long>(0, a);
-      target.Megacredits = CheckedWord(target.Megacredits + a);
-      s.Megacredits = CheckedWord(s.Megacredits - a);
-    } else if (cargo == kCargoCrew) {
-      // The ship keeps a tenth of its hull's crew; the target takes up to its hull's crew.
-      HullSpec hull;
-      ReadHullSpec(run, s.HullType, hull);
-      const long long spare = static_cast<long long>(s.Crew) - hull.Crew / 10;
-      if (a == 0 || a > spare) a = spare;
-      if (a < 0) a = 0;
-      a = std::min<long long>(a, static_cast<long long>(targetHull.Crew) - target.Crew);
-      if (a >= 1) {
-        target.Crew = CheckedWord(target.Crew + a);
-        s.Crew = CheckedWord(s.Crew - a);
-      }
+    // 3. The move: the most asked of the giver's goods (0, or more than it can spare: all
+    // it can spare), no more than the receiver takes. An amount that comes out negative moves nothing: a
+    // negative order would otherwise take goods out of the other ship or the base.
+    if (Equipped(rule->Needs, giver, rule->ToStarbase ? nullptr : &target)) {
+      int16_t& received = rule->ToStarbase ? BaseStock(base, rule->Needs, giver) : target.*rule->Goods;
+      const long long spare = Spare(run, *rule, giver);
+      const long long amount =
+          std::max(0LL, std::min(TakeFrom(most, spare), Room(*rule, received, target, targetHull)));
+      received = CheckedWord(received + amount);
+      giver.*rule->Goods = CheckedWord(giver.*rule->Goods - amount);
     }
     // 4. The ship, then the base or the target.
-    WriteShip(run, ship, s);
-    run.CurrentShip = s;
-    if (toBase)
-      WriteBase(run, p, base);
+    WriteShip(run, ship, giver);
+    run.CurrentShip = giver;
+    if (rule->ToStarbase)
+      WriteBase(run, basePlanet, base);
     else
-      WriteShip(run, i, target);
+      WriteShip(run, targetShip, target);
   } catch (const Fault& fault) {
-    ReportError(run, toBase ? kErrorBaseTransfer : kErrorShipTransfer, fault.Code, cargo, ship, toBase ? p : i);
+    ReportError(run, rule->ToStarbase ? kErrorBaseTransfer : kErrorShipTransfer, fault.Code, rule->Number, ship,
+                rule->ToStarbase ? basePlanet : targetShip);
   }
 }
 

@@ -19,15 +19,15 @@ enum BeamKind : int {
   kBeamUpMultiple = 4,
 };
 
-// The transfer kinds of TransferCargo: the mission numbers of the transfers (crew is
-// passed as 9), and the two starbase transfers.
+// The transfers of TransferCargo: goods from the ship to another ship at its position,
+// or into the starbase there.
 enum TransferKind : int {
-  kTransferTorpedoes = 6,
-  kTransferFighters = 7,
-  kTransferCredits = 8,
-  kTransferCrew = 9,
-  kTransferTorpedoesToBase = 25,
-  kTransferFightersToBase = 26,
+  kTransferTorpedoes,
+  kTransferFighters,
+  kTransferCredits,
+  kTransferCrew,
+  kTransferTorpedoesToBase,
+  kTransferFightersToBase,
 };
 
 // The reports of a beam-up: to the ship's owner, and to the planet's owner when the
@@ -52,10 +52,11 @@ void BeamCargo(RunState& run, int kind, int ship, int i, int t);
 BeamUpReport BeamUpResources(RunState& run, int planetNumber, PlanetRecord& planet, ShipRecord& ship, int freeCargo,
                              int fuelTank, int t, int i);
 
-// Moves cargo from run.CurrentShip (ship number ship): kinds 6 torpedoes, 7 fighters,
-// 8 megacredits, 9 crew to ship i at the same position; 25 torpedoes, 26 fighters to the
-// starbase at the position. t is the most to move (0 = as much as possible). Sends no
-// message; a fault is logged as kind 23 (ship) or 24 (starbase) and writes nothing.
-void TransferCargo(RunState& run, int kind, int ship, int i, int t);
+// Moves goods from run.CurrentShip (ship number ship): torpedoes, fighters, megacredits
+// or crew to targetShip (the mission's I) at the same position, torpedoes or fighters
+// into the starbase at the position. most (the mission's T) is the most to move (0 = as
+// much as possible). Sends no message; a fault is logged as kind 23 (ship) or 24
+// (starbase) and writes nothing.
+void TransferCargo(RunState& run, TransferKind kind, int ship, int targetShip, int most);
 
 }  // namespace ox

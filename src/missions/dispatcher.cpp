@@ -140,18 +140,17 @@ void CarryOutMission(RunState& run, int s, const MissionRow& m) {
   const int16_t T = run.CurrentShip.TowTarget;
   switch (m.Routine) {
     case R::None: break;
-    case R::BuildAmmunition: BuildAmmunition(run, m.Kind, s, m.Option, 0, 0, 0, 0, 0, I); break;
+    case R::BuildAmmunition: BuildAmmunition(run, m.Kind, s, m.Option, UnitCost{}, I); break;
     case R::BuildFighters: {
-      FighterUnitCost cost;
+      UnitCost cost;
       if (!FighterBuildCost(run, run.CurrentShip.Owner, cost)) break;
-      BuildAmmunition(run, kBuildFighters, s, kPayFromPlanet, cost.Tritanium, cost.Duranium, cost.Molybdenum,
-                      cost.Supplies, cost.Megacredits, I);
+      BuildAmmunition(run, kBuildFighters, s, kPayFromPlanet, cost, I);
       break;
     }
     case R::LayMines: LayMinefield(run, s, I, T + m.Option, m.Kind, false); break;
     case R::ScoopOrSweep: ScoopAndSweep(run, s, I, T, m.Kind, false); break;
     case R::Beam: BeamCargo(run, m.Kind, s, I, T); break;
-    case R::Transfer: TransferCargo(run, m.Kind, s, I, T); break;
+    case R::Transfer: TransferCargo(run, static_cast<TransferKind>(m.Kind), s, I, T); break;
     case R::HandToHost: HandOverToHost(run, s); break;
     case R::Hyperjump: HyperjumpShip(run, s, I); break;
     case R::Maintain: MaintainShips(run, s, I, T); break;
@@ -173,20 +172,24 @@ int MissionPass(int q) {
   return row == nullptr ? 0 : row->Pass;
 }
 
-bool FighterBuildCost(const RunState& run, int owner, FighterUnitCost& cost) {
+bool FighterBuildCost(const RunState& run, int owner, UnitCost& cost) {
   const int race = RaceOf(run, owner);
   const bool hostBuilds = (race == 9 && RobotsBuildFighters(run)) || (race == 10 && RebelsBuildFighters(run)) ||
                           (race == 11 && ColoniesBuildFighters(run));
   if (hostBuilds) {
-    cost = FighterUnitCost{3, 0, 2, 5, 0};
+    cost = UnitCost{.Tritanium = 3, .Duranium = 0, .Molybdenum = 2, .Supplies = 5, .Megacredits = 0};
     return true;
   }
   // Races 1..8 pay the configured cost of the owner's player slot; the tables hold
   // slots 1..8 only, so a player 9..11 playing such a race builds nothing.
   if (race >= 1 && race <= 8 && On(run.Config.BuildFighters) && owner >= 1 && owner <= 8) {
     const ConfigBlock& c = run.Config;
-    cost = FighterUnitCost{c.FighterTritanium[owner - 1], c.FighterDuranium[owner - 1], c.FighterMolybdenum[owner - 1],
-                           c.FighterSupplies[owner - 1], c.FighterMegacredits[owner - 1]};
+    const auto slot = static_cast<size_t>(owner - 1);
+    cost = UnitCost{.Tritanium = c.FighterTritanium[slot],
+                    .Duranium = c.FighterDuranium[slot],
+                    .Molybdenum = c.FighterMolybdenum[slot],
+                    .Supplies = c.FighterSupplies[slot],
+                    .Megacredits = c.FighterMegacredits[slot]};
     return true;
   }
   return false;

@@ -3,7 +3,7 @@
 // ignored). The dispatcher runs them in six passes, checks each mission's switch and
 // hands the ship, read into run.CurrentShip, to the routine of its mission family.
 #pragma once
-#include <cstdint>
+#include "missions/ammunition.h"
 
 namespace ox {
 
@@ -26,19 +26,10 @@ int MissionPass(int q);
 // further where they are carried out. False for 10 and a q outside 0..26.
 bool MissionSwitchOn(const RunState& run, int q, int owner);
 
-// What one fighter costs when a ship builds fighters from a planet (mission 12).
-struct FighterUnitCost {
-  int16_t Tritanium = 0;
-  int16_t Duranium = 0;
-  int16_t Molybdenum = 0;
-  int16_t Supplies = 0;
-  int16_t Megacredits = 0;
-};
-
 // Whether a ship of player owner may build fighters from a planet, and at what unit
 // cost: races 9, 10 and 11 by the host's fighter-building words at the fixed cost 3 T,
 // 0 D, 2 M, 5 supplies, 0 MC; races 1..8 when BuildFighters is on, at the configured
 // cost of the owner's player slot. False when nothing is to be built.
-bool FighterBuildCost(const RunState& run, int owner, FighterUnitCost& cost);
+bool FighterBuildCost(const RunState& run, int owner, UnitCost& cost);
 
 }  // namespace ox

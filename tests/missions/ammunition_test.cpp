@@ -97,9 +97,7 @@ void WriteAmmunitionGame(AmmunitionGame& g, const ShipRecord& ship, const Planet
 }
 
 enum Payer { kNobody, kTheShip, kThePlanet };
-struct Cost {
-  int Tritanium = 0, Duranium = 0, Molybdenum = 0, Supplies = 0, Megacredits = 0;
-};
+using Cost = UnitCost;
 constexpr Cost kTorpedoCost{1, 1, 1, 0, 8};
 constexpr Cost kHostFighterCost{3, 0, 2, 5, 0};
 
@@ -180,8 +178,7 @@ TEST(BuildAmmunitionTest, HowManyAndWhoPays) {
     WriteAmmunitionGame(g, c.Ship, c.Planet);
     RunState run = LoadRun(g.Folder, kShip);
 
-    BuildAmmunition(run, c.BuildType, kShip, c.Gather, c.Passed.Tritanium, c.Passed.Duranium, c.Passed.Molybdenum,
-                    c.Passed.Supplies, c.Passed.Megacredits, c.I);
+    BuildAmmunition(run, c.BuildType, kShip, c.Gather, c.Passed, c.I);
 
     ShipRecord ship = c.Ship;
     PlanetRecord planet = c.Planet;
@@ -225,8 +222,7 @@ TEST(BuildAmmunitionTest, TheReports) {
     AmmunitionGame g;
     WriteAmmunitionGame(g, c.Ship, Planet(c.Ship.Owner, "abc"));
     RunState run = LoadRun(g.Folder, kShip);
-    BuildAmmunition(run, c.BuildType, kShip, c.Gather, c.Passed.Tritanium, c.Passed.Duranium, c.Passed.Molybdenum,
-                    c.Passed.Supplies, c.Passed.Megacredits, c.I);
+    BuildAmmunition(run, c.BuildType, kShip, c.Gather, c.Passed, c.I);
     const std::vector<QueuedMessage> queue = Messages(g.Folder);
     ASSERT_EQ(queue.size(), 1u) << c.Built;
     EXPECT_EQ(queue[0].Recipient, c.Ship.Owner);
@@ -267,7 +263,7 @@ TEST(BuildAmmunitionTest, TheHostCargoOrdersShrink) {
     AmmunitionGame g;
     WriteAmmunitionGame(g, ship, Planet(3, "abc"));
     RunState run = LoadRun(g.Folder, kShip);
-    BuildAmmunition(run, kBuildTorpedoes, kShip, kPayFromCargo, 0, 0, 0, 0, 0, 20);
+    BuildAmmunition(run, kBuildTorpedoes, kShip, kPayFromCargo, UnitCost{}, 20);
     const ShipRecord after = GetShip(g.Folder, kShip);
     EXPECT_EQ(after.Ammunition, 20);
     EXPECT_EQ(after.Tritanium, 20);
@@ -283,7 +279,7 @@ TEST(BuildAmmunitionTest, AUnitOfNoCargoIsAFault) {
     AmmunitionGame g;
     WriteAmmunitionGame(g, Carrier(3, "abc"), Planet(3, "abc"));
     RunState run = LoadRun(g.Folder, kShip);
-    BuildAmmunition(run, kBuildTorpedoes, kShip, gather, 0, 0, 0, 0, 0, 0);
+    BuildAmmunition(run, kBuildTorpedoes, kShip, gather, UnitCost{}, 0);
     EXPECT_EQ(ReadBytes(g.Folder.File("SHIP.HST")), g.Ships);
     EXPECT_EQ(ReadBytes(g.Folder.File("PDATA.HST")), g.Planets);
     EXPECT_TRUE(Messages(g.Folder).empty());

@@ -329,30 +329,33 @@ void WriteTransferGame(TransferGame& g, const ShipRecord& ship, const ShipRecord
 TEST(TransferCargoTest, ToAnotherShip) {
   struct Case {
     const char* What;
-    int Kind, I, T;
+    TransferKind Kind;
+    int I, T;
     int ShipAmmunition, ShipBays, ShipCrew, ShipCredits;
     int TargetTorpedoType, TargetBays, TargetCrew, TargetX;
     int MovedAmmunition, MovedCredits, MovedCrew;
   };
   const Case cases[] = {
-      {"torpedoes, as many as the target's hold takes", 6, kTarget, 0, 40, 0, 150, 700, 3, 0, 50, kX, 20, 0, 0},
-      {"torpedoes, at most T", 6, kTarget, 5, 40, 0, 150, 700, 3, 0, 50, kX, 5, 0, 0},
-      {"torpedoes, T above the ammunition", 6, kTarget, 90, 12, 0, 150, 700, 3, 0, 50, kX, 12, 0, 0},
-      {"torpedoes of another type", 6, kTarget, 0, 40, 0, 150, 700, 4, 0, 50, kX, 0, 0, 0},
-      {"torpedoes, a negative order takes nothing back", 6, kTarget, -5, 40, 0, 150, 700, 3, 0, 50, kX, 0, 0, 0},
-      {"fighters, both carriers", 7, kTarget, 0, 40, 6, 150, 700, 0, 4, 50, kX, 20, 0, 0},
-      {"fighters, the target has no bays", 7, kTarget, 0, 40, 6, 150, 700, 0, 0, 50, kX, 0, 0, 0},
-      {"megacredits up to the target's 10000", 8, kTarget, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 1000, 0},
-      {"megacredits, at most T", 8, kTarget, 250, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 250, 0},
-      {"crew, all but a tenth of the hull's", 9, kTarget, 0, 0, 0, 100, 700, 3, 0, 50, kX, 0, 0, 70},
-      {"crew, T above the spare crew", 9, kTarget, 80, 0, 0, 100, 700, 3, 0, 50, kX, 0, 0, 70},
-      {"crew, the target's room", 9, kTarget, 0, 0, 0, 150, 700, 3, 0, 180, kX, 0, 0, 20},
-      {"crew, none to spare", 9, kTarget, 0, 0, 0, 25, 700, 3, 0, 50, kX, 0, 0, 0},
-      {"crew, a negative order", 9, kTarget, -10, 0, 0, 150, 700, 3, 0, 50, kX, 0, 0, 0},
-      {"the target elsewhere", 8, kTarget, 0, 0, 0, 150, 3000, 3, 0, 50, kX + 1, 0, 0, 0},
-      {"the ship itself", 8, kShip, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
-      {"no ship number", 8, 0, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
-      {"beyond the ship slots", 8, 501, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
+      {"torpedoes, as many as the target's hold takes", kTransferTorpedoes, kTarget, 0, 40, 0, 150, 700, 3, 0, 50, kX,
+       20, 0, 0},
+      {"torpedoes, at most T", kTransferTorpedoes, kTarget, 5, 40, 0, 150, 700, 3, 0, 50, kX, 5, 0, 0},
+      {"torpedoes, T above the ammunition", kTransferTorpedoes, kTarget, 90, 12, 0, 150, 700, 3, 0, 50, kX, 12, 0, 0},
+      {"torpedoes of another type", kTransferTorpedoes, kTarget, 0, 40, 0, 150, 700, 4, 0, 50, kX, 0, 0, 0},
+      {"torpedoes, a negative order takes nothing back", kTransferTorpedoes, kTarget, -5, 40, 0, 150, 700, 3, 0, 50, kX,
+       0, 0, 0},
+      {"fighters, both carriers", kTransferFighters, kTarget, 0, 40, 6, 150, 700, 0, 4, 50, kX, 20, 0, 0},
+      {"fighters, the target has no bays", kTransferFighters, kTarget, 0, 40, 6, 150, 700, 0, 0, 50, kX, 0, 0, 0},
+      {"megacredits up to the target's 10000", kTransferCredits, kTarget, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 1000, 0},
+      {"megacredits, at most T", kTransferCredits, kTarget, 250, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 250, 0},
+      {"crew, all but a tenth of the hull's", kTransferCrew, kTarget, 0, 0, 0, 100, 700, 3, 0, 50, kX, 0, 0, 70},
+      {"crew, T above the spare crew", kTransferCrew, kTarget, 80, 0, 0, 100, 700, 3, 0, 50, kX, 0, 0, 70},
+      {"crew, the target's room", kTransferCrew, kTarget, 0, 0, 0, 150, 700, 3, 0, 180, kX, 0, 0, 20},
+      {"crew, none to spare", kTransferCrew, kTarget, 0, 0, 0, 25, 700, 3, 0, 50, kX, 0, 0, 0},
+      {"crew, a negative order", kTransferCrew, kTarget, -10, 0, 0, 150, 700, 3, 0, 50, kX, 0, 0, 0},
+      {"the target elsewhere", kTransferCredits, kTarget, 0, 0, 0, 150, 3000, 3, 0, 50, kX + 1, 0, 0, 0},
+      {"the ship itself", kTransferCredits, kShip, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
+      {"no ship number", kTransferCredits, 0, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
+      {"beyond the ship slots", kTransferCredits, 501, 0, 0, 0, 150, 3000, 3, 0, 50, kX, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -390,22 +393,23 @@ TEST(TransferCargoTest, ToAnotherShip) {
 TEST(TransferCargoTest, ToAStarbase) {
   struct Case {
     const char* What;
-    int Kind, T;
+    TransferKind Kind;
+    int T;
     int ShipAmmunition, ShipBays, ShipTorpedoType;
     bool Base;
     int BaseFighters;
     int MovedAmmunition;
   };
   const Case cases[] = {
-      {"torpedoes, all of them", 25, 0, 40, 0, 3, true, 25, 40},
-      {"torpedoes, at most T", 25, 15, 40, 0, 3, true, 25, 15},
-      {"torpedoes without a torpedo type", 25, 0, 40, 0, 0, true, 25, 0},
-      {"fighters, all of them", 26, 0, 20, 6, 0, true, 25, 20},
-      {"fighters up to the base's 60", 26, 0, 20, 6, 0, true, 55, 5},
-      {"fighters, at most T", 26, 3, 20, 6, 0, true, 55, 3},
-      {"fighters, the base already holds more than 60", 26, 0, 20, 6, 0, true, 64, 0},
-      {"fighters without bays", 26, 0, 20, 0, 0, true, 25, 0},
-      {"no starbase at the planet", 25, 0, 40, 0, 3, false, 25, 0},
+      {"torpedoes, all of them", kTransferTorpedoesToBase, 0, 40, 0, 3, true, 25, 40},
+      {"torpedoes, at most T", kTransferTorpedoesToBase, 15, 40, 0, 3, true, 25, 15},
+      {"torpedoes without a torpedo type", kTransferTorpedoesToBase, 0, 40, 0, 0, true, 25, 0},
+      {"fighters, all of them", kTransferFightersToBase, 0, 20, 6, 0, true, 25, 20},
+      {"fighters up to the base's 60", kTransferFightersToBase, 0, 20, 6, 0, true, 55, 5},
+      {"fighters, at most T", kTransferFightersToBase, 3, 20, 6, 0, true, 55, 3},
+      {"fighters, the base already holds more than 60", kTransferFightersToBase, 0, 20, 6, 0, true, 64, 0},
+      {"fighters without bays", kTransferFightersToBase, 0, 20, 0, 0, true, 25, 0},
+      {"no starbase at the planet", kTransferTorpedoesToBase, 0, 40, 0, 3, false, 25, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -474,7 +478,7 @@ TEST(TransferCargoTest, FaultsWriteNeitherRecord) {
 
 TEST(CargoMissionsTest, TheDispatcherPassesKindAndArguments) {
   // Mission 20 + 15 (beam up multiple, I = 1) runs in pass 3; mission 20 + 18 (transfer
-  // crew, I the target, T the most crew) in pass 2, as transfer kind 9.
+  // crew, I the target, T the most crew) in pass 2, as the crew transfer.
   ShipRecord ship = ActingShip();
   ship.Mission = 35;
   ship.InterceptTarget = 1;

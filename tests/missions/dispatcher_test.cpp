@@ -171,7 +171,7 @@ TEST(DispatcherTest, FighterCostByRace) {
   struct Case {
     int Owner, Race, Word, WordValue, BuildFighters;
     bool Builds;
-    FighterUnitCost Cost;
+    UnitCost Cost;
   } const cases[] = {
       {10, 10, 132, 1, 0, true, {3, 0, 2, 5, 0}},
       {10, 10, 132, 0, 1, false, {}},  // BuildFighters does not matter for race 10
@@ -189,7 +189,7 @@ TEST(DispatcherTest, FighterCostByRace) {
     run.World.HostConfig[static_cast<size_t>(c.Word + 1)] = static_cast<uint8_t>((c.WordValue >> 8) & 0xFF);
     run.Config.BuildFighters = static_cast<int16_t>(c.BuildFighters);
     run.World.PlayerRace[static_cast<size_t>(c.Owner)] = static_cast<int16_t>(c.Race);
-    FighterUnitCost cost;
+    UnitCost cost;
     EXPECT_EQ(FighterBuildCost(run, c.Owner, cost), c.Builds) << "owner " << c.Owner << " word " << c.Word;
     if (!c.Builds) continue;
     EXPECT_EQ(cost.Tritanium, c.Cost.Tritanium);
