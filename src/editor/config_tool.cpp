@@ -204,11 +204,19 @@ int Refuse(const std::string& problem) {
   return 2;
 }
 
+// What the game-file layer found about the files and has not said yet (two spellings of
+// one file, the newer used), on standard error.
+void TellFileNotices(EditorState& st) {
+  for (; st.NoticesShown < st.Files.Notices.size(); ++st.NoticesShown)
+    std::cerr << "oxcfg: " << st.Files.Notices[st.NoticesShown] << "\n";
+}
+
 int Save(EditorState& st) {
   // A signal now is answered once both files are saved, never between them.
   AnswerEndSignalsWithEsc();
-  const std::vector<SaveProblem> problems = SaveConfiguration(st.GameFolder, st.Config);
+  const std::vector<SaveProblem> problems = SaveConfiguration(st.Files, st.GameFolder, st.Config);
   for (const SaveProblem& p : problems) std::cerr << "oxcfg: " << p.File << " could not be saved: " << p.Reason << "\n";
+  TellFileNotices(st);
   return problems.empty() ? 0 : 1;
 }
 
@@ -544,6 +552,8 @@ int RunOxcfg(const std::vector<std::string>& arguments) {
     std::cerr << "oxcfg: ORBITAX.HST cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;
   }
+  LookAtSavedFiles(st);
+  TellFileNotices(st);
   Listing listing{st, loaded, {}};
   const bool writes = command == "set" || command == "defaults";
   if (!loaded.Found)

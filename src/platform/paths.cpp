@@ -109,12 +109,4 @@ bool IsRootFolder(const std::string& dosPath) {
   return root;
 }
 
-std::string CurrentFolderText() {
-  std::vector<char> buf(4096);
-  if (!::getcwd(buf.data(), buf.size())) return {};
-  std::string s = buf.data();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
 }  // namespace ox

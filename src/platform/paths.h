@@ -20,7 +20,4 @@ bool IsFolder(const std::string& dosPath);
 // Whether the path leads to the root folder "/" (through links and ".." too).
 bool IsRootFolder(const std::string& dosPath);
 
-// The current folder as the system names it, ending in a slash.
-std::string CurrentFolderText();
-
 }  // namespace ox
