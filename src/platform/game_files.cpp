@@ -61,8 +61,10 @@ std::string NewestSpelling(const std::string& folder, std::vector<std::string> s
   if (notices) {
     std::string list;
     for (const auto& s : spellings) list += (list.empty() ? "" : ", ") + s;
-    const std::string line = "Two spellings of one name in " + (folder.empty() ? std::string("./") : folder) + ": " +
-                             list + "; " + best + ", the newest, is used.";
+    // The folder by its whole path, as the game master reads it on the screen and in a log.
+    const std::string where = !folder.empty() && folder[0] == '/' ? folder : CurrentFolderText() + folder;
+    const std::string line =
+        "Two spellings of one name in " + where + ": " + list + "; " + best + ", the newest, is used.";
     if (std::find(notices->begin(), notices->end(), line) == notices->end()) notices->push_back(line);
   }
   return best;
