@@ -53,7 +53,7 @@ struct FullGame {
     // The player texts the reports use: every number, so no lookup falls back.
     std::vector<std::pair<int, std::string>> texts;
     for (int n = 1; n <= 900; ++n) texts.push_back({n, "text " + std::to_string(n) + " "});
-    ox::ReplaceWholeFile(Folder + "/LANG.PLN", ox::BuildPack(texts));
+    ox::WritePlainFile(Folder + "/LANG.PLN", ox::BuildPack(texts));
     DosFolder = Upper(Folder);
     for (char& c : DosFolder)
       if (c == '/') c = '\\';

@@ -22,7 +22,6 @@
 #include "missions/confirm.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {
