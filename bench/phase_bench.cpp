@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "commands/command_scan.h"
 #include "driver/driver.h"
@@ -16,6 +18,7 @@
 #include "core/texts.h"
 #include "core/universe.h"
 #include "editor/editor_state.h"
+#include "editor/editor_texts.h"
 #include "editor/main_screen.h"
 #include "formats/language_pack.h"
 #include "lib/game_writer.h"
@@ -53,7 +56,7 @@ struct FullGame {
     // The player texts the reports use: every number, so no lookup falls back.
     std::vector<std::pair<int, std::string>> texts;
     for (int n = 1; n <= 900; ++n) texts.push_back({n, "text " + std::to_string(n) + " "});
-    ox::ReplaceWholeFile(Folder + "/LANG.PLN", ox::BuildPack(texts));
+    ox::WritePlainFile(Folder + "/LANG.PLN", ox::BuildPack(texts));
     DosFolder = Upper(Folder);
     for (char& c : DosFolder)
       if (c == '/') c = '\\';
@@ -272,9 +275,34 @@ void BM_PhaseJournal(benchmark::State& state) {
 BENCHMARK(BM_PhaseJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The Config Pad's page change: the tab strip, the page's labels, frames and values.
+// A folder of its own with a language pack of the Config Pad's texts, ORBITAX.PLN.
+struct PackedEditorGame {
+  std::string Folder;
+  PackedEditorGame() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "oxbench-pack-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    Folder = pattern + "/";
+    std::vector<std::pair<int, std::string>> texts;
+    for (int n = 501; n <= 800; ++n)
+      if (!ox::BuiltInEditorText(n).empty()) texts.emplace_back(n, ox::BuiltInEditorText(n));
+    const std::vector<uint8_t> pack = ox::BuildPack(texts);
+    std::ofstream(Folder + "ORBITAX.PLN", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+  }
+  ~PackedEditorGame() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder, ec);
+  }
+};
+
+// /0 the built-in texts; /1 a language pack in the game folder, read for every text as
+// the Config Pad reads it.
 void BM_EditorPageChange(benchmark::State& state) {
+  static PackedEditorGame packed;
   ox::EditorState st;
-  st.GameFolder = Game().DosFolder;
+  st.GameFolder = state.range(0) == 1 ? packed.Folder : Game().DosFolder;
+  ox::SelectEditorLanguagePack(st);
+  if (state.range(0) == 1 && st.LanguagePackMode != 1) state.SkipWithError("no language pack");
   st.Config = ox::NewConfig();
   st.Gui = ox::UiFor(st.Screen);
   ox::SetEditorPalette(st.Screen, false);
@@ -287,6 +315,6 @@ void BM_EditorPageChange(benchmark::State& state) {
     benchmark::DoNotOptimize(st.Screen.Pixels.data());
   }
 }
-BENCHMARK(BM_EditorPageChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorPageChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

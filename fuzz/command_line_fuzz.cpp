@@ -14,7 +14,7 @@
 #include "fuzz_support.h"
 #include "game_support.h"
 #include "platform/binfile.h"
-#include "platform/paths.h"
+#include "platform/game_files.h"
 
 namespace {
 
@@ -117,7 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!InsideGame(cl.GameFolder)) return 0;
   const BaseGame& game = FreshGame(*rig, kind);
   if (::chdir(game.Path.c_str()) != 0) std::abort();
-  const bool runs = cl.GameFolder.empty() || IsFolder(cl.GameFolder);
+  // The folder as the add-on finds it: what was typed, through the game-file layer.
+  GameFiles files;
+  const bool runs =
+      cl.GameFolder.empty() || GameFolderExists(files, OpenGameFolder(files, cl.GameFolder, cl.TypedFolder));
   if (::chdir(rig->Root.c_str()) != 0) std::abort();
   if (!runs) return 0;
   if (phase > 1) {

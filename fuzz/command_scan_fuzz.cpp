@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   run.Phase = 1;
   run.Host.HostKind = kHostPlain;
   run.Config = NewConfig();
-  WriteFileBytes(GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
+  WriteGamePath(run.Files, GamePath(run, "REMOTE2.HST"), 0, std::vector<uint8_t>(3996, 0));
   LoadGeneral(run);
   LoadHostConfig(run);
   LoadPlayerRaces(run);

@@ -25,8 +25,9 @@ std::string Usage() {
   };
   return "usage: mkgame FOLDER [OPTION...]\n"
          "       mkgame --help | --version\n"
-         "Writes a consistent sample game folder FOLDER (made when missing; the game files\n"
-         "get their upper-case names), for trying the add-on, tests and benchmarks.\n"
+         "Writes a consistent sample game folder FOLDER (made when missing; new files get\n"
+         "upper-case names, files there already keep theirs), for trying the add-on, tests\n"
+         "and benchmarks.\n"
          "\n" +
          option("--seed N", "dice of the game, 0 to 2147483647", std::to_string(d.Seed)) +
          option("--planets N", "planets 1..N exist, 0 to 500", std::to_string(d.Planets)) +

@@ -1,9 +1,11 @@
 // oxdump: shows the files of a game folder in readable form.
 //   oxdump FOLDER [planets] [ships] [bases] [minefields] [config] [messages] [all]
 // Without a what, the message queue is shown: every message as the players will
-// receive it. The folder may be given DOS-style (/HOME/GM/GAME finds /home/gm/game).
-// Nothing is written: files are read whole, and damaged files are shown as far as
-// they can be, with a note where they end or point into nothing.
+// receive it. The folder and the files are found through the game-file layer, as the
+// add-on finds them: the folder as typed first (/HOME/GM/GAME finds /home/gm/game when
+// no /HOME exists), names in any case, of two spellings the newer (with a note).
+// Nothing is written or created: files are read whole, and damaged files are shown as
+// far as they can be, with a note where they end or point into nothing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +20,11 @@
 #include "lib/message_text.h"
 #include "lib/record_fields.h"
 #include "lib/screen_text.h"
+#include "lib/tool_command_line.h"
 #include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
-#include "lib/tool_command_line.h"
-#include "platform/paths.h"
+#include "platform/game_files.h"
 
 namespace ox {
 namespace {
@@ -36,13 +38,13 @@ struct FolderFile {
   std::vector<uint8_t> Bytes;
 };
 
-FolderFile LoadFile(const RunState& run, const std::string& name) {
+FolderFile LoadFile(RunState& run, const std::string& name) {
   FolderFile f;
   f.Name = name;
-  const std::string path = GamePath(run, name);
-  if (FileExists(path)) {
+  const GameFileId id = FindGameFile(run.Files, GamePath(run, name));
+  if (GameFileExists(run.Files, id)) {
     f.Present = true;
-    f.Bytes = ReadWholeFile(path);
+    f.Bytes = GameFileBytes(run.Files, id);
   }
   return f;
 }
@@ -62,7 +64,7 @@ std::string Format(const char* format, auto... values) {
 
 // Race names of RACE.NM in the game folder; empty when the file is not there.
 std::string ShortRaceName(RunState& run, int player) {
-  if (player < 1 || player > kPlayers || !FileExists(GamePath(run, "RACE.NM"))) return {};
+  if (player < 1 || player > kPlayers || !GamePathExists(run.Files, GamePath(run, "RACE.NM"))) return {};
   try {
     return Shown(Trimmed(RaceName(run, player, 2)));
   } catch (const Fault&) {
@@ -71,7 +73,7 @@ std::string ShortRaceName(RunState& run, int player) {
 }
 
 std::string PlanetNameShown(RunState& run, int planet) {
-  if (!FileExists(GamePath(run, "PLANET.NM"))) return {};
+  if (!GamePathExists(run.Files, GamePath(run, "PLANET.NM"))) return {};
   try {
     return Shown(Trimmed(PlanetName(run, planet)));
   } catch (const Fault&) {
@@ -145,9 +147,9 @@ void DumpPlanets(RunState& run) {
 std::vector<HullSpec> LoadHulls(RunState& run) {
   std::vector<HullSpec> hulls;
   // Looked up the way the add-on does: the current folder first, then the game folder.
-  const std::string path = SpecFilePath(run, "HULLSPEC.DAT");
-  if (!FileExists(path)) return hulls;
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const GameFileId spec = FindGameFile(run.Files, SpecFilePath(run, "HULLSPEC.DAT"));
+  if (!GameFileExists(run.Files, spec)) return hulls;
+  const std::vector<uint8_t> bytes = GameFileBytes(run.Files, spec);
   for (size_t at = 0; at + kHullSpecSize <= bytes.size() && hulls.size() < 105; at += kHullSpecSize)
     hulls.push_back(DecodeHullSpec(bytes.data() + at));
   return hulls;
@@ -346,12 +348,16 @@ int Run(int argc, char** argv) {
   if (AnswerHelpOrVersion(argc, argv, "oxdump", kUsage)) return kToolDone;
   if (argc < 2) return ToolUsageError("oxdump", "FOLDER is missing", kUsage);
   if (argv[1][0] == '-') return ToolUsageError("oxdump", std::string("unknown option ") + argv[1], kUsage);
-  std::string folder = argv[1];
-  if (!IsFolder(folder)) {
-    std::fprintf(stderr, "oxdump: %s: no such folder\n", folder.c_str());
+  const std::string typed = argv[1];
+  std::string folder = typed;
+  if (folder.back() != '/' && folder.back() != '\\') folder += '\\';
+  RunState run;
+  run.GameFolder = folder;
+  const int found = OpenGameFolder(run.Files, run.GameFolder, typed);
+  if (!GameFolderExists(run.Files, found)) {
+    std::fprintf(stderr, "oxdump: %s: no such folder\n", typed.c_str());
     return 1;
   }
-  if (folder.back() != '/' && folder.back() != '\\') folder += '\\';
   std::vector<std::string> wanted;
   for (int i = 2; i < argc; ++i) {
     const std::string what = argv[i];
@@ -365,9 +371,10 @@ int Run(int argc, char** argv) {
       wanted.push_back(what);
   }
   if (wanted.empty()) wanted.push_back("messages");
-  RunState run;
-  run.GameFolder = folder;
-  Out("Game folder: " + Shown(ResolvePath(folder)));
+  std::string native = GameFolderNative(run.Files, found);
+  if (native.empty()) native = "./";
+  if (native.size() > 1 && native.back() == '/') native.pop_back();
+  Out("Game folder: " + Shown(native));
   std::vector<std::string> done;
   for (const std::string& what : wanted) {
     if (std::find(done.begin(), done.end(), what) != done.end()) continue;
@@ -385,6 +392,9 @@ int Run(int argc, char** argv) {
     else
       DumpMessages(run);
   }
+  // Two spellings of one file: which was shown.
+  if (!run.Files.Notices.empty()) Out("");
+  for (const std::string& notice : run.Files.Notices) Note(Shown(notice));
   return 0;
 }
 

@@ -28,9 +28,8 @@
 #include "lib/change_report.h"
 #include "lib/folder_diff.h"
 #include "lib/screen_text.h"
-#include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
+#include "platform/game_files.h"
 
 namespace ox {
 namespace {
@@ -136,7 +135,7 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& path) {
   return bytes;
 }
 
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, const struct stat& was) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) Fail("cannot write " + path, errno);
   size_t done = 0;
@@ -150,15 +149,19 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, mode_t
     }
     done += static_cast<size_t>(n);
   }
-  ::fchmod(fd, mode & 07777);
+  ::fchmod(fd, was.st_mode & 07777);
+  // The modification time too: of two spellings of one file the add-on takes the newer,
+  // in the copy as in the folder.
+  const struct timespec times[2] = {was.st_atim, was.st_mtim};
+  ::futimens(fd, times);
   if (::close(fd) != 0) Fail("cannot write " + path, errno);
 }
 
-// The plain files of a folder (links followed) with their bytes and permission bits,
-// and the names of its subfolders. Nothing in the folder is written.
+// The plain files of a folder (links followed) with their bytes, permission bits and
+// times, and the names of its subfolders. Nothing in the folder is written.
 struct FolderContents {
   FolderFiles Files;
-  std::map<std::string, mode_t> Modes;
+  std::map<std::string, struct stat> Modes;  // permission bits and times
   std::vector<std::string> Folders;
 };
 
@@ -187,7 +190,7 @@ FolderContents ReadFolder(const std::string& path) {
         Fail("cannot read " + path + "/" + name, err);
       }
       c.Files[name] = ReadAll(fd, path + "/" + name);
-      c.Modes[name] = st.st_mode;
+      c.Modes[name] = st;
       ::close(fd);
     }
   }
@@ -235,19 +238,19 @@ void WriteCopy(const std::string& folder, const FolderContents& c) {
   for (const auto& [name, bytes] : c.Files) WriteAll(folder + "/" + name, bytes, c.Modes.at(name));
 }
 
-// The add-on's files of the current folder, by the names it would find.
+// The add-on's files of the current folder, by the names it would find (through the
+// game-file layer, as the add-on finds them).
 FolderContents ReadCurrentFolderFiles() {
   FolderContents c;
+  GameFiles files;
   for (const char* name : kCurrentFolderFiles) {
-    if (!FileExists(name)) continue;
-    const std::string found = ResolvePath(name);
+    const GameFileId id = FindGameFile(files, name);
+    if (!GameFileExists(files, id)) continue;
+    const std::string found = GameFileNativePath(files, id);
     struct stat st;
     if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const int fd = OpenQuietly(AT_FDCWD, found.c_str(), O_RDONLY);
-    if (fd < 0) Fail("cannot read " + found, errno);
-    c.Files[found] = ReadAll(fd, found);
-    c.Modes[found] = st.st_mode;
-    ::close(fd);
+    c.Files[found] = GameFileBytes(files, id);
+    c.Modes[found] = st;
   }
   return c;
 }
@@ -272,18 +275,20 @@ std::string OrbitaxBesideMe() {
 
 // The phase that a run of the add-on takes after the state file of the folder.
 int NextPhase(const std::string& gameFolder) {
-  const std::string state = gameFolder + "/ORBITAX.TMP";
-  if (!FileExists(state)) return 1;
-  return ReadFileWord(state, 0) + 1;
+  GameFiles files;
+  const GameFileId state = FindGameFile(files, gameFolder + "/ORBITAX.TMP");
+  if (!GameFileExists(files, state)) return 1;
+  return ReadGameWord(files, state, 0) + 1;
 }
 
-// Sets the state file so that the next run is the given phase.
+// Sets the state file of the copy so that the next run is the given phase.
 void SetNextPhase(const std::string& gameFolder, int phase) {
-  const std::string state = gameFolder + "/ORBITAX.TMP";
+  GameFiles files;
+  const GameFileId state = FindGameFile(files, gameFolder + "/ORBITAX.TMP");
   if (phase == 1)
-    DeleteFile(state);
+    DeleteGameFile(files, state);
   else
-    WriteFileWord(state, 0, static_cast<int16_t>(phase - 1));
+    WriteGameWord(files, state, 0, static_cast<int16_t>(phase - 1));
 }
 
 struct PhaseRun {
@@ -319,7 +324,10 @@ void RunOrbitax(const std::string& program, const ScratchFolder& s, const Option
     if (errno != EINTR) Fail("lost the orbitax run", errno);
   gChild = 0;
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const std::vector<uint8_t> output = ReadWholeFile(outputPath);
+  const int fd = ::open(outputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot read " + outputPath, errno);
+  const std::vector<uint8_t> output = ReadAll(fd, outputPath);
+  ::close(fd);
   run.Output.assign(output.begin(), output.end());
 }
 
@@ -334,12 +342,12 @@ GameNames NamesOf(const ScratchFolder& s) {
   current.GameFolder = s.Current + "/";
   try {
     for (RunState* run : {&game, &current})
-      if (FileExists(GamePath(*run, "RACE.NM"))) {
+      if (GamePathExists(run->Files, GamePath(*run, "RACE.NM"))) {
         for (int p = 1; p <= kPlayers; ++p) names.Races[static_cast<size_t>(p)] = RaceName(*run, p, 2);
         break;
       }
     for (RunState* run : {&game, &current})
-      if (FileExists(GamePath(*run, "PLANET.NM"))) {
+      if (GamePathExists(run->Files, GamePath(*run, "PLANET.NM"))) {
         names.Planets.resize(kPlanets + 1);
         for (int n = 1; n <= kPlanets; ++n) names.Planets[static_cast<size_t>(n)] = PlanetName(*run, n);
         break;
@@ -382,11 +390,14 @@ std::string JsonDocument(const Options& o, const std::string& native, const std:
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int DryRun(const Options& o) {
-  if (!IsFolder(o.Folder)) {
+  // The folder as the add-on finds it: the path as typed first.
+  std::string native = ResolveTypedPath(o.Folder);
+  struct stat folder;
+  if (::stat(native.empty() ? "." : native.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
     std::fprintf(stderr, "oxtry: %s: no such folder\n", o.Folder.c_str());
     return kExitFailed;
   }
-  std::string native = ResolvePath(o.Folder);
+  if (native.empty()) native = ".";
   char absolute[PATH_MAX];
   if (::realpath(native.c_str(), absolute)) native = absolute;
   const std::string orbitax = OrbitaxBesideMe();

@@ -23,7 +23,6 @@
 #include "missions/confirm.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {

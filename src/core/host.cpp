@@ -5,7 +5,6 @@
 #include "formats/numbers.h"
 #include "formats/text.h"
 #include "platform/binfile.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {

@@ -5,9 +5,8 @@
 #include "core/run_state.h"
 #include "core/texts.h"
 #include "platform/console.h"
+#include "platform/game_files.h"
 #include "platform/keys.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
 
 namespace ox {
 
@@ -17,9 +16,15 @@ void LogLine(RunState& run, const std::string& text, int show) {
 }
 
 std::string ShownPath(const RunState& run, const std::string& name) {
-  std::string path = ResolvePath(GamePath(run, name.empty() ? std::string(".") : name));
+  // The folder the run's game-file layer works on (the path as typed first), and a file
+  // in it by its name on disk, or the name it gets when it is created.
+  const auto known = run.Files.FolderOfPrefix.find(run.GameFolder);
+  std::string path = known != run.Files.FolderOfPrefix.end() ? GameFolderNative(run.Files, known->second)
+                                                             : ResolveTypedPath(run.GameFolder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  if (!name.empty()) path = ResolveTypedPath(path + name);
   if (path.empty() || path[0] != '/') path = CurrentFolderText() + path;
-  // "./" and a trailing "." say nothing to the reader.
+  // "./" says nothing to the reader.
   for (size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
   if (path.size() > 2 && path.compare(path.size() - 2, 2, "/.") == 0) path.erase(path.size() - 1);
   return path;

@@ -12,8 +12,6 @@
 #include "platform/binfile.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {

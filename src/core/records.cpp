@@ -4,7 +4,6 @@
 #include "formats/text.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
 
 namespace ox {
 namespace {

@@ -34,8 +34,6 @@
 #include "platform/fault.h"
 #include "platform/interrupt.h"
 #include "platform/keys.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {

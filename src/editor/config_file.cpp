@@ -1,15 +1,10 @@
 #include "editor/config_file.h"
 
-#include "platform/folder_lock.h"
-#include "platform/game_files.h"
-
-#include <cstdlib>
-
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
 #include "editor/mission_list.h"
-#include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/folder_lock.h"
 
 namespace ox {
 namespace {
@@ -36,22 +31,20 @@ ConfigBlock ConfigFromFileBytes(const uint8_t* first282, int64_t length) {
   return c;
 }
 
-LoadedConfig LoadConfigFile(const std::string& gameFolder) {
+LoadedConfig LoadConfigFile(GameFiles& files, const std::string& gameFolder) {
   LoadedConfig loaded;
-  const std::string path = gameFolder + "ORBITAX.HST";
+  const GameFileId hst = FindGameFile(files, gameFolder + "ORBITAX.HST");
   // 1. No file: the new values.
-  if (!FileExists(path)) {
+  if (!GameFileExists(files, hst)) {
     loaded.Config = NewConfig();
     loaded.Stored = loaded.Config;
     return loaded;
   }
   // 2. The first 282 bytes and the length.
-  BinaryFile f = OpenBinaryForReading(path);
-  loaded.Found = true;
-  loaded.Length = FileLength(f);
   uint8_t bytes[kConfigBytes];
-  ReadAt(f, 0, bytes, sizeof bytes);
-  CloseBinary(f);
+  ReadGameBytes(files, hst, 0, bytes, sizeof bytes);
+  loaded.Found = true;
+  loaded.Length = GameFileLength(files, hst);
   loaded.Stored = DecodeConfig(bytes);
   // 3.-6.
   loaded.Config = ConfigFromFileBytes(bytes, loaded.Length);
@@ -59,7 +52,7 @@ LoadedConfig LoadConfigFile(const std::string& gameFolder) {
 }
 
 LoadedConfig LoadEditorConfig(EditorState& st) {
-  LoadedConfig loaded = LoadConfigFile(st.GameFolder);
+  LoadedConfig loaded = LoadConfigFile(st.Files, st.GameFolder);
   st.Config = loaded.Config;
   // 7. The title names the version found, as stored, or says that there was none.
   if (loaded.Found)
@@ -71,41 +64,54 @@ LoadedConfig LoadEditorConfig(EditorState& st) {
 
 void StampConfig(ConfigBlock& c) { SetConfigVersion(c, kProgramVersion); }
 
-void SaveConfigFile(const std::string& gameFolder, const ConfigBlock& c) {
-  const std::string path = gameFolder + "ORBITAX.HST";
-  CheckWritable(path);
+void SaveConfigFile(GameFiles& files, const std::string& gameFolder, const ConfigBlock& c) {
+  const GameFileId hst = FindGameFile(files, gameFolder + "ORBITAX.HST");
+  CheckGameFileWritable(files, hst);
   std::vector<uint8_t> bytes = EncodeConfig(c);
-  if (FileExists(path)) {
-    const std::vector<uint8_t> old = ReadWholeFile(path);
+  if (GameFileExists(files, hst)) {
+    const std::vector<uint8_t>& old = GameFileBytes(files, hst);
     if (old.size() > bytes.size()) bytes.insert(bytes.end(), old.begin() + kConfigBytes, old.end());
   }
-  ReplaceWholeFile(path, bytes);
+  ReplaceGameFile(files, hst, bytes);
 }
 
-void SaveEditorConfig(const EditorState& st) { SaveConfigFile(st.GameFolder, st.Config); }
+void SaveEditorConfig(EditorState& st) { SaveConfigFile(st.Files, st.GameFolder, st.Config); }
 
-std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c) {
+namespace {
+
+// The folder's lock for the time of one save.
+struct SaveLock {
+  GameFiles& Files;
+  ~SaveLock() { UnlockGameFolder(Files); }
+};
+
+}  // namespace
+
+std::vector<SaveProblem> SaveConfiguration(GameFiles& files, const std::string& gameFolder, ConfigBlock& c) {
   std::vector<SaveProblem> problems;
   // One program at a time on a game folder: a run of the add-on that holds it is waited
   // for a few seconds, then nothing is saved. (A folder where the lock cannot even be
   // made is tried all the same: the saves say what is wrong with it.)
-  GameFiles folder;
+  const SaveLock lock{files};
   try {
     std::string holder;
-    if (LockGameFolder(folder, gameFolder, kSaveLockWaitSeconds, &holder) == FolderLock::Busy) {
+    if (LockGameFolder(files, gameFolder, kSaveLockWaitSeconds, &holder) == FolderLock::Busy) {
       const std::string busy = "another run (process " + (holder.empty() ? std::string("?") : holder) +
                                ") holds the game folder; nothing was saved";
       return {{"MISSION.INI", busy}, {"ORBITAX.HST", busy}};
     }
+    // What was read before the lock may have changed since (a run of the add-on between
+    // the start and Ok): the save works on the files as they are now.
+    ForgetGameFiles(files);
   } catch (const Fault&) {}
   StampConfig(c);
   try {
-    MissionList(gameFolder, c);
+    MissionList(files, gameFolder, c);
   } catch (const Fault& f) {
     problems.push_back({"MISSION.INI", f.what()});
   }
   try {
-    SaveConfigFile(gameFolder, c);
+    SaveConfigFile(files, gameFolder, c);
   } catch (const Fault& f) {
     problems.push_back({"ORBITAX.HST", f.what()});
   }

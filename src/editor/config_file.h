@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/config_block.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -20,9 +21,10 @@ struct LoadedConfig {
   ConfigBlock Config;  // after the loader's rules; the new values when it is missing
 };
 
-// Loads gameFolder + ORBITAX.HST. Raises a Fault when the file exists but cannot be
-// read.
-LoadedConfig LoadConfigFile(const std::string& gameFolder);
+// Loads gameFolder + ORBITAX.HST through the game-file layer (the path as typed first,
+// then without regard to case; of two spellings the newer). Raises a Fault when the file
+// exists but cannot be read. Nothing is created.
+LoadedConfig LoadConfigFile(GameFiles& files, const std::string& gameFolder);
 
 // Loads GameFolder + ORBITAX.HST into st.Config and sets st.TitleText. A missing file
 // gives the new values and text 642. Returns what was loaded. Raises a Fault when the
@@ -38,12 +40,13 @@ ConfigBlock ConfigFromFileBytes(const uint8_t* first282, int64_t length);
 // Offsets 0 to 7 become the editor's version text "2.00.148".
 void StampConfig(ConfigBlock& c);
 
-// Replaces gameFolder + ORBITAX.HST whole (through a temporary file): the 282 bytes,
+// Replaces gameFolder + ORBITAX.HST whole (a temporary file, flushed, renamed over it;
+// the name keeps its spelling, its permission bits and a symbolic link): the 282 bytes,
 // then the bytes a longer existing file holds after offset 281, which stay as they
 // were. A read-only file is refused (Fault 70) and kept. Raises a Fault when the file
 // cannot be written.
-void SaveConfigFile(const std::string& gameFolder, const ConfigBlock& c);
-void SaveEditorConfig(const EditorState& st);
+void SaveConfigFile(GameFiles& files, const std::string& gameFolder, const ConfigBlock& c);
+void SaveEditorConfig(EditorState& st);
 
 // A file that could not be saved, and the reason.
 struct SaveProblem {
@@ -55,9 +58,9 @@ struct SaveProblem {
 constexpr double kSaveLockWaitSeconds = 5;
 
 // What Ok saves (holding the game folder's lock, so no run of the add-on works on it
-// meanwhile): stamps the version, writes MISSION.INI (the previous one kept as
-// MISSION.OLD), then ORBITAX.HST. Each file is tried whatever became of the other;
-// the problems of those that failed come back in that order.
-std::vector<SaveProblem> SaveConfiguration(const std::string& gameFolder, ConfigBlock& c);
+// meanwhile; released again at the end): stamps the version, writes MISSION.INI (the
+// previous one kept as MISSION.OLD), then ORBITAX.HST. Each file is tried whatever
+// became of the other; the problems of those that failed come back in that order.
+std::vector<SaveProblem> SaveConfiguration(GameFiles& files, const std::string& gameFolder, ConfigBlock& c);
 
 }  // namespace ox

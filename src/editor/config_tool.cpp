@@ -19,7 +19,6 @@
 #include "platform/display.h"
 #include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {
@@ -125,10 +124,12 @@ std::string JsonText(const std::string& utf8) {
 }
 
 // ORBITAX.INI, the add-on's own settings beside ORBITAX.HST.
-std::string AddonSettingsPath(const EditorState& st) { return st.GameFolder + kAddonSettingsFile; }
-
-AddonSettingsReading ReadAddonSettingsOf(const EditorState& st) {
-  AddonSettingsReading r = ReadAddonSettings(AddonSettingsPath(st));
+AddonSettingsReading ReadAddonSettingsOf(EditorState& st) {
+  const GameFileId file = GameFolderFile(st, kAddonSettingsFile);
+  const bool found = GameFileExists(st.Files, file);
+  AddonSettingsReading r = ParseAddonSettings(
+      found ? ReadGameTextLines(st.Files, file) : std::vector<std::string>{}, kAddonSettingsFile);
+  r.Found = found;
   for (const std::string& note : r.Notes) std::cerr << "oxcfg: " << note << "\n";
   return r;
 }
@@ -252,11 +253,19 @@ int Refuse(const std::string& problem) {
   return 2;
 }
 
+// What the game-file layer found about the files and has not said yet (two spellings of
+// one file, the newer used), on standard error.
+void TellFileNotices(EditorState& st) {
+  for (; st.NoticesShown < st.Files.Notices.size(); ++st.NoticesShown)
+    std::cerr << "oxcfg: " << st.Files.Notices[st.NoticesShown] << "\n";
+}
+
 int Save(EditorState& st) {
   // A signal now is answered once both files are saved, never between them.
   AnswerEndSignalsWithEsc();
-  const std::vector<SaveProblem> problems = SaveConfiguration(st.GameFolder, st.Config);
+  const std::vector<SaveProblem> problems = SaveConfiguration(st.Files, st.GameFolder, st.Config);
   for (const SaveProblem& p : problems) std::cerr << "oxcfg: " << p.File << " could not be saved: " << p.Reason << "\n";
+  TellFileNotices(st);
   return problems.empty() ? 0 : 1;
 }
 
@@ -372,12 +381,13 @@ int Set(EditorState& st, const std::vector<std::string>& operands) {
   if (refused) return 2;
   if (!addon.empty()) {
     // ORBITAX.INI: its comments and other lines stay; the file is replaced whole.
-    const std::string path = AddonSettingsPath(st);
     try {
-      CheckWritable(path);
-      std::vector<std::string> lines = FileExists(path) ? ReadTextLines(path) : std::vector<std::string>{};
+      const GameFileId file = GameFolderFile(st, kAddonSettingsFile);
+      CheckGameFileWritable(st.Files, file);
+      std::vector<std::string> lines =
+          GameFileExists(st.Files, file) ? ReadGameTextLines(st.Files, file) : std::vector<std::string>{};
       for (const auto& [key, value] : addon) lines = WithAddonSetting(lines, *key, value);
-      ReplaceTextLines(path, lines);
+      WriteGameTextLines(st.Files, file, lines);
     } catch (const Fault& f) {
       std::cerr << "oxcfg: " << kAddonSettingsFile << " could not be saved (error " << f.Code << "): " << f.what()
                 << "\n";
@@ -634,9 +644,11 @@ int RunOxcfg(const std::vector<std::string>& arguments) {
     std::cerr << "oxcfg: ORBITAX.HST cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;
   }
+  LookAtSavedFiles(st);
+  TellFileNotices(st);
   Listing listing{st, loaded, {}, {}};
   try {
-    if (command == "list" || command == "get") listing.Addon = ReadAddonSettingsOf(st);
+    if (command == "list" || command == "get" || command == "diff") listing.Addon = ReadAddonSettingsOf(st);
   } catch (const Fault& f) {
     std::cerr << "oxcfg: " << kAddonSettingsFile << " cannot be read (error " << f.Code << "): " << f.what() << "\n";
     return 1;

@@ -1,5 +1,7 @@
 #include "editor/editor_program.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,10 +15,9 @@
 #include "editor/key_loop.h"
 #include "editor/main_screen.h"
 #include "formats/text.h"
-#include "platform/binfile.h"
 #include "platform/console.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
+#include "platform/game_files.h"
 #include "winlib/winlib.h"
 
 namespace ox {
@@ -95,21 +96,29 @@ std::string FittedRaceTabs(std::vector<std::string> races, const std::string& ot
   return tabs;
 }
 
+// RACE.NM of the current folder, else of the game folder; -1 when neither has one.
+// Only looked at: a missing RACE.NM is never created.
+GameFileId RaceNamesFile(const EditorState& st) {
+  const GameFileId current = CurrentFolderFile(st, "RACE.NM");
+  if (GameFileExists(st.Files, current)) return current;
+  const GameFileId game = GameFolderFile(st, "RACE.NM");
+  if (GameFileExists(st.Files, game)) return game;
+  return -1;
+}
+
 }  // namespace
 
+void LookAtSavedFiles(const EditorState& st) {
+  for (const char* name : {"MISSION.INI", "MISSION.OLD", "ORBITAX.HST"})
+    GameFileExists(st.Files, GameFolderFile(st, name));
+}
+
 std::string BuildRaceTabs(const EditorState& st) {
-  std::string path;
-  if (FileExists("RACE.NM"))
-    path = "RACE.NM";
-  else if (FileExists(GameFile(st, "RACE.NM")))
-    path = GameFile(st, "RACE.NM");
-  else
-    return kBuiltInRaceTabs;
-  std::vector<uint8_t> adjectives;
+  const GameFileId names = RaceNamesFile(st);
+  if (names < 0) return kBuiltInRaceTabs;
+  std::vector<uint8_t> adjectives(11 * kRaceAdjectiveLength);
   try {
-    BinaryFile f = OpenBinaryForReading(path);
-    adjectives = ReadAt(f, kRaceAdjectivesAt, 11 * kRaceAdjectiveLength);
-    CloseBinary(f);
+    ReadGameBytes(st.Files, names, kRaceAdjectivesAt, adjectives.data(), adjectives.size());
   } catch (const Fault&) {
     return kBuiltInRaceTabs;
   }
@@ -133,12 +142,19 @@ std::string BuildHotkeyLetters(const EditorState& st) {
 }
 
 std::string GameFolderProblem(const EditorState& st) {
-  const std::string folder = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
-  std::string given = folder;
+  std::string given = st.GameFolder.empty() ? std::string(".") : st.GameFolder;
   if (given.size() > 1 && (given.back() == '\\' || given.back() == '/')) given.pop_back();
-  if (!PathExists(folder)) return "there is no folder " + given;
-  if (!IsFolder(folder)) return given + " is not a folder";
-  if (IsRootFolder(folder)) return given + " is the root of the file system, not a game folder";
+  // The folder as the game-file layer finds it: the path as typed first.
+  const int folder = FindGameFolder(st.Files, st.GameFolder);
+  const std::string& native = GameFolderNative(st.Files, folder);
+  std::string path = native.empty() ? std::string(".") : native;
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat found {};
+  if (::stat(path.c_str(), &found) != 0) return "there is no folder " + given;
+  if (!S_ISDIR(found.st_mode)) return given + " is not a folder";
+  struct stat root {};
+  if (::stat("/", &root) == 0 && root.st_dev == found.st_dev && root.st_ino == found.st_ino)
+    return given + " is the root of the file system, not a game folder";
   return {};
 }
 
@@ -155,16 +171,11 @@ std::string PageCaption(const EditorState& st, int page) {
 
 std::vector<RaceNameSet> ReadRaceNames(const EditorState& st) {
   std::vector<RaceNameSet> names(11);
-  std::string path;
-  if (FileExists("RACE.NM"))
-    path = "RACE.NM";
-  else if (FileExists(GameFile(st, "RACE.NM")))
-    path = GameFile(st, "RACE.NM");
-  else
-    return names;
+  const GameFileId file = RaceNamesFile(st);
+  if (file < 0) return names;
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadWholeFile(path);
+    bytes = GameFileBytes(st.Files, file);
   } catch (const Fault&) {
     return names;
   }
@@ -219,12 +230,14 @@ int RunOxconfig(const std::vector<std::string>& arguments) {
   }
   // 5. The race captions.
   st.RaceTabs = BuildRaceTabs(st);
+  LookAtSavedFiles(st);
   // 6. The graphics screen and its palette.
   if (!OpenScreen(st)) return 1;
   SetEditorPalette(st.Screen, st.StandardColours);
   // 7. The standard scheme; what was wrong with the file, if anything; 8. the main
   // screen, page 1 and the key loop.
   SetColourScheme(st.Gui, kStandardScheme);
+  ShowFileNotices(st);
   const std::vector<ConfigFinding> damage = FindDamage(loaded);
   if (!damage.empty()) ShowDamageBox(st, damage);
   DrawMainScreen(st);

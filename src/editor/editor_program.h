@@ -9,12 +9,17 @@ namespace ox {
 struct EditorState;
 
 // The race captions of the tab strip: the first three characters of each race's
-// adjective in RACE.NM (the current folder's, else the game folder's), joined by "|";
+// adjective in RACE.NM (the current folder's, else the game folder's; only read, never
+// created), joined by "|";
 // without RACE.NM "Fed|Liz|Bir|Fas|Pri|Cyb|Cry|Emp|Rob|Reb|Col". A "|" inside a name
 // becomes a blank, so that a name never adds a tab. Captions too wide for the tab strip
 // (a player may choose an adjective of wide letters) lose their last letters, widest
 // first, until all thirteen tabs fit.
 std::string BuildRaceTabs(const EditorState& st);
+
+// Looks at the files that saving writes (MISSION.INI, MISSION.OLD, ORBITAX.HST), so
+// that two spellings of one of them are among st.Files.Notices before anything is edited.
+void LookAtSavedFiles(const EditorState& st);
 
 // Why the game folder cannot be the game's (it is missing, is no folder, or is the
 // root of the file system), for a refusal before anything is read or written; empty

@@ -1,12 +1,14 @@
 // The Config Pad's program state: everything the editor holds for its whole run,
 // owned by RunOxconfig and passed by reference to every part of the editor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "editor/options.h"
 #include "formats/config_block.h"
 #include "platform/display.h"
+#include "platform/game_files.h"
 #include "platform/surface.h"
 #include "winlib/colour_scheme.h"
 
@@ -23,7 +25,11 @@ enum HotkeyIndex : int {
 };
 
 struct EditorState {
-  std::string GameFolder;        // empty (current folder) or ending in a separator
+  std::string GameFolder;  // empty (current folder) or ending in a separator
+  // The game's files (and those of the current folder) through the game-file layer. Only
+  // what the layer remembers changes when a file is read, so const parts read too.
+  mutable GameFiles Files;
+  size_t NoticesShown = 0;       // of Files.Notices, those the game master has seen
   bool StandardColours = false;  // /STDCOL: neutral greys for colours 7, 8 and 13
   int16_t LanguagePackMode = 0;  // 0 built-in texts, 1 GameFolder + ORBITAX.PLN, 2 current folder
   ConfigBlock Config;            // the whole of ORBITAX.HST, edited in place
@@ -41,7 +47,14 @@ struct EditorState {
   Display View;
 };
 
-// GameFolder + name: the DOS-style path of a game file for the resolver.
+// GameFolder + name: the path of a game file as the editor writes it.
 inline std::string GameFile(const EditorState& st, const std::string& name) { return st.GameFolder + name; }
+// The game folder's file of that name, and the current folder's.
+inline GameFileId GameFolderFile(const EditorState& st, const std::string& name) {
+  return FindGameFile(st.Files, GameFile(st, name));
+}
+inline GameFileId CurrentFolderFile(const EditorState& st, const std::string& name) {
+  return FindGameFile(st.Files, name);
+}
 
 }  // namespace ox

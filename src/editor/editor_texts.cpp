@@ -3,8 +3,8 @@
 #include "editor/editor_state.h"
 #include "formats/language_pack.h"
 #include "formats/numbers.h"
-#include "platform/binfile.h"
 #include "platform/fault.h"
+#include "platform/game_files.h"
 
 namespace ox {
 namespace {
@@ -75,21 +75,26 @@ constexpr NumberedText kBuiltInTexts[] = {
     {712, "     --version  - The version"},
     {713, " Without a display: oxcfg GAMEDIR lists and sets the options from the shell,"},
     {714, " and OXCONFIG_SCRIPT=FILE runs the Config Pad on the keys in FILE."},
+    // The box shown when a file of the game is there in two spellings.
+    {715, "Two spellings of one file"},
+    {716, "Found in the folders of the game:"},
+    {717, "The Config Pad reads and saves the newer file of each name; the other is left as it is."},
 };
 
 constexpr int kFirstLinuxText = 698;
 
-std::string PackPath(const EditorState& st) {
-  return st.LanguagePackMode == 1 ? GameFile(st, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
+// The pack of the mode: the game folder's ORBITAX.PLN or the current folder's.
+GameFileId PackFile(const EditorState& st) {
+  return st.LanguagePackMode == 1 ? GameFolderFile(st, "ORBITAX.PLN") : CurrentFolderFile(st, "ORBITAX.PLN");
 }
 
 }  // namespace
 
 void SelectEditorLanguagePack(EditorState& st) {
   st.LanguagePackMode = 0;
-  if (FileExists(GameFile(st, "ORBITAX.PLN")))
+  if (GameFileExists(st.Files, GameFolderFile(st, "ORBITAX.PLN")))
     st.LanguagePackMode = 1;
-  else if (FileExists("ORBITAX.PLN"))
+  else if (GameFileExists(st.Files, CurrentFolderFile(st, "ORBITAX.PLN")))
     st.LanguagePackMode = 2;
 }
 
@@ -105,7 +110,7 @@ std::string EditorText(const EditorState& st, int n) {
   // 2.-4. Look the number up in the pack; each faulty entry has its own error text.
   PackText found;
   try {
-    found = LookUpPackText(PackPath(st), n);
+    found = LookUpPackText(st.Files, PackFile(st), n);
   } catch (const Fault&) {
     // A pack that cannot be read at all: the same answer as an entry out of range.
     found.Result = PackLookup::IndexOutOfRange;

@@ -1,15 +1,17 @@
 #include "editor/icon_file.h"
 
-#include "platform/binfile.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
 void LoadIconFile(Ui& ui, const std::string& path) {
-  if (path.empty() || !FileExists(path)) {
+  GameFiles files;
+  const GameFileId icons = path.empty() ? -1 : FindGameFile(files, path);
+  if (icons < 0 || !GameFileExists(files, icons)) {
     ClearIcons(ui);
     return;
   }
-  SetIcons(ui, ReadWholeFile(path));
+  SetIcons(ui, GameFileBytes(files, icons));
 }
 
 }  // namespace ox

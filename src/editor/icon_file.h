@@ -6,7 +6,7 @@
 
 namespace ox {
 
-// The icon file becomes path (a DOS-style game path, see paths.h) when that file
+// The icon file becomes path (a game path, found as game_files.h finds it) when that file
 // exists, else there is none.
 void LoadIconFile(Ui& ui, const std::string& path);
 

@@ -13,7 +13,7 @@
 #include "editor/mission_list.h"
 #include "editor/options.h"
 #include "formats/numbers.h"
-#include "platform/binfile.h"
+#include "platform/game_files.h"
 #include "platform/fault.h"
 #include "winlib/winlib.h"
 
@@ -58,7 +58,7 @@ void RepaintAfterBox(EditorState& st) {
 
 // Writes MISSION.INI, then ORBITAX.HST; the text of every failure goes to problems.
 void WriteBothFiles(EditorState& st, std::string& problems) {
-  for (const SaveProblem& p : SaveConfiguration(st.GameFolder, st.Config)) {
+  for (const SaveProblem& p : SaveConfiguration(st.Files, st.GameFolder, st.Config)) {
     if (!problems.empty()) problems += "|";
     problems += SaveProblemLines(p.File + " " + EditorText(st, 699), p.Reason);
   }
@@ -101,6 +101,41 @@ std::vector<std::string> BoxLinePieces(const std::string& text) {
     at += n;
   }
   return pieces;
+}
+
+std::string FileNoticeBody(const EditorState& st, const std::vector<std::string>& notices) {
+  std::vector<std::vector<std::string>> pieces;
+  size_t total = 0;
+  for (std::string notice : notices) {
+    // A "|" in a file's name would start a line of the box: it shows as a blank.
+    for (char& c : notice)
+      if (c == '|') c = ' ';
+    pieces.push_back(BoxLinePieces(notice));
+    total += pieces.back().size();
+  }
+  // Too many for the box: the notices that fit, and one line with the count of the rest.
+  const size_t room = total <= kMostNoticeLines ? kMostNoticeLines : kMostNoticeLines - 1;
+  std::vector<std::string> lines;
+  size_t shown = 0;
+  for (; shown < pieces.size() && lines.size() + pieces[shown].size() <= room; ++shown)
+    lines.insert(lines.end(), pieces[shown].begin(), pieces[shown].end());
+  if (shown < pieces.size())
+    lines.push_back(EditorText(st, 708) + PlainText(static_cast<long long>(pieces.size() - shown)) +
+                    EditorText(st, 709));
+  std::string body = "^" + EditorText(st, 716);
+  for (const std::string& line : lines) body += "|" + line;
+  body += "|";
+  for (const std::string& piece : BoxLinePieces(EditorText(st, 717))) body += "|" + piece;
+  return body;
+}
+
+void ShowFileNotices(EditorState& st) {
+  const std::vector<std::string>& all = st.Files.Notices;
+  if (st.NoticesShown >= all.size()) return;
+  const std::vector<std::string> fresh(all.begin() + static_cast<long>(st.NoticesShown), all.end());
+  st.NoticesShown = all.size();
+  SetColourScheme(st.Gui, kStandardScheme);
+  MessageBox(st.Gui, st.View, EditorText(st, 715), FileNoticeBody(st, fresh), 0, 0);
 }
 
 std::string SaveProblemLines(const std::string& heading, const std::string& reason) {
@@ -200,8 +235,10 @@ bool SaveAndEnd(EditorState& st) {
   WriteBothFiles(st, problems);
   if (!problems.empty()) {
     ShowSaveProblems(st, problems);
+    ShowFileNotices(st);
     return false;
   }
+  ShowFileNotices(st);
   DrawText(st.Gui, EditorText(st, 685), 230, 225, 0, false, true, 0, 0);
   DrawProgressBar(st.Gui, 205, 250, 190, 14, "", 100);
   PresentFrame(st.View);
@@ -211,11 +248,12 @@ bool SaveAndEnd(EditorState& st) {
 }
 
 void CancelAndEnd(EditorState& st) {
-  if (FileExists(GameFile(st, "ORBITAX.HST"))) return;
+  if (GameFileExists(st.Files, GameFolderFile(st, "ORBITAX.HST"))) return;
   StampConfig(st.Config);
   std::string problems;
   WriteBothFiles(st, problems);
   if (!problems.empty()) ShowSaveProblems(st, problems);
+  ShowFileNotices(st);
 }
 
 }  // namespace ox

@@ -26,6 +26,15 @@ LoopEnd RunKeyLoop(EditorState& st);
 // a blank or a folder separator where there is one.
 std::vector<std::string> BoxLinePieces(const std::string& text);
 
+// The box of what the game-file layer found about the files (two spellings of one
+// file, the newer used): the heading (text 716) in bold, each notice broken into lines
+// the box shows whole (at most kMostNoticeLines of them, the last then saying how many
+// more there are: texts 708 and 709), and what the Config Pad does about it (text 717).
+constexpr size_t kMostNoticeLines = 18;
+std::string FileNoticeBody(const EditorState& st, const std::vector<std::string>& notices);
+// Shows the notices of st.Files not shown yet in that box (title text 715), if any.
+void ShowFileNotices(EditorState& st);
+
 // The lines of the save-error box for one file ("|" between them): the heading in bold,
 // then the reason broken into lines that the box shows whole (no line wider than 440
 // pixels in the box's wide letters, nor longer than 90 characters).

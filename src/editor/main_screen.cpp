@@ -3,7 +3,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_texts.h"
 #include "editor/options.h"
-#include "platform/paths.h"
+#include "platform/game_files.h"
 #include "winlib/winlib.h"
 
 namespace ox {

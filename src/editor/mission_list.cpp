@@ -1,8 +1,6 @@
 #include "editor/mission_list.h"
 
 #include "formats/numbers.h"
-#include "platform/binfile.h"
-#include "platform/textfile.h"
 
 namespace ox {
 
@@ -49,23 +47,38 @@ bool IsGeneratedMissionLine(const std::string& line) {
   return false;
 }
 
-void MissionList(const std::string& gameFolder, const ConfigBlock& c) {
-  const std::string ini = gameFolder + "MISSION.INI";
-  const std::string old = gameFolder + "MISSION.OLD";
+std::string MissionOldSpelling(const std::string& iniName) {
+  std::string old = iniName;
+  if (old.size() < 3) return "MISSION.OLD";
+  const char* kOld = "OLD";
+  for (size_t i = 0; i < 3; ++i) {
+    char& c = old[old.size() - 3 + i];
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(kOld[i] - 'A' + 'a') : kOld[i];
+  }
+  return old;
+}
+
+void MissionList(GameFiles& files, const std::string& gameFolder, const ConfigBlock& c) {
+  const GameFileId ini = FindGameFile(files, gameFolder + "MISSION.INI");
+  const GameFileId old = FindGameFile(files, gameFolder + "MISSION.OLD");
   // 1. The start value.
   std::vector<std::string> lines = GeneratedMissionLines(c.ExtendedMissionsStartAt);
   // 2. No list yet: the generated lines alone.
-  CheckWritable(ini);
-  if (!FileExists(ini)) {
-    ReplaceTextLines(ini, lines);
+  CheckGameFileWritable(files, ini);
+  if (!GameFileExists(files, ini)) {
+    WriteGameTextLines(files, ini, lines);
     return;
   }
-  // 3.1 The previous list is kept as MISSION.OLD, byte for byte.
-  CopyFile(ini, old);
+  // 3.1 The previous list is kept as MISSION.OLD, byte for byte, named after it.
+  CheckGameFileWritable(files, old);
+  const std::string iniPath = GameFileNativePath(files, ini);
+  NameNewGameFile(files, old, MissionOldSpelling(iniPath.substr(iniPath.rfind('/') + 1)));
+  const std::vector<uint8_t> previous = GameFileBytes(files, ini);
+  ReplaceGameFile(files, old, previous);
   // 3.2-3.4 The generated block first, then the old lines that are not generated ones.
-  for (const std::string& line : ReadTextLines(old))
+  for (const std::string& line : ReadGameTextLines(files, old))
     if (!IsGeneratedMissionLine(line)) lines.push_back(line);
-  ReplaceTextLines(ini, lines);
+  WriteGameTextLines(files, ini, lines);
 }
 
 }  // namespace ox

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/config_block.h"
+#include "platform/game_files.h"
 
 namespace ox {
 
@@ -24,8 +25,14 @@ bool IsGeneratedMissionLine(const std::string& line);
 // Writes gameFolder + MISSION.INI: the generated lines, then the lines of the previous
 // file that are not generated ones, in their old order. An existing file is first
 // copied byte for byte to MISSION.OLD. Both files are replaced whole through a
-// temporary file; a read-only MISSION.INI is refused (Fault 70) and kept. Raises a
-// Fault when a file cannot be read or written.
-void MissionList(const std::string& gameFolder, const ConfigBlock& c);
+// temporary file and keep their spellings; a MISSION.OLD made new takes the spelling
+// of MISSION.INI with OLD for INI, letter for letter in the same case ("mission.ini"
+// gives "mission.old", "Mission.Ini" "Mission.Old"). A read-only MISSION.INI or
+// MISSION.OLD is refused (Fault 70) and both are kept. Raises a Fault when a file cannot
+// be read or written.
+void MissionList(GameFiles& files, const std::string& gameFolder, const ConfigBlock& c);
+
+// The name a new MISSION.OLD gets beside a MISSION.INI of that spelling.
+std::string MissionOldSpelling(const std::string& iniName);
 
 }  // namespace ox

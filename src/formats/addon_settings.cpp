@@ -5,7 +5,6 @@
 
 #include "formats/text.h"
 #include "platform/binfile.h"
-#include "platform/textfile.h"
 
 namespace ox {
 namespace {
@@ -139,14 +138,6 @@ AddonSettingsReading ParseAddonSettings(const std::vector<std::string>& lines, c
   }
   r.Settings.CommandReceipts = r.Stored[kReceiptsKey] == "1";
   r.Settings.GameMasterCommands = r.Stored[kGameMasterKey];
-  return r;
-}
-
-AddonSettingsReading ReadAddonSettings(const std::string& dosPath) {
-  const bool found = FileExists(dosPath);
-  AddonSettingsReading r =
-      ParseAddonSettings(found ? ReadTextLines(dosPath) : std::vector<std::string>{}, std::string(kAddonSettingsFile));
-  r.Found = found;
   return r;
 }
 

@@ -49,8 +49,6 @@ struct AddonSettingsReading {
 
 // The settings that lines hold; name is the file's name in the notes.
 AddonSettingsReading ParseAddonSettings(const std::vector<std::string>& lines, const std::string& name);
-// The settings of the file at dosPath; a missing file gives the defaults, no notes.
-AddonSettingsReading ReadAddonSettings(const std::string& dosPath);
 
 // The lines with key set to value: the first line of the key gets the new value (its
 // comment kept), later lines of the same key go, and a key the file lacks is added at

@@ -37,27 +37,16 @@ PackText LookUpPackImage(const uint8_t* image, size_t size, int n) {
   return out;
 }
 
-PackText LookUpPackText(const std::string& dosPath, int n) {
-  PackText out;
+PackText LookUpPackText(GameFiles& files, GameFileId pack, int n) {
   const int64_t index = 6LL * n + 94;
-  if (index < 100 || index > 6000) {
-    out.Result = PackLookup::IndexOutOfRange;
-    return out;
-  }
-  // An existing pack is only read, so a write-protected one works; a missing one is
-  // created empty.
-  BinaryFile f = FileExists(dosPath) ? OpenBinaryForReading(dosPath) : OpenBinary(dosPath);
-  uint8_t entry[6];
-  ReadAt(f, index - 1, entry, sizeof entry);
-  const int32_t p = GetLong(entry);
-  const int16_t l = GetWord(entry + 4);
-  out.Result = EntryResult(p, l);
-  if (out.Result == PackLookup::Found) {
-    auto bytes = ReadAt(f, p - 1, static_cast<size_t>(l));
-    out.Text.assign(bytes.begin(), bytes.end());
-  }
-  CloseBinary(f);
-  return out;
+  if (index < 100 || index > 6000) return PackText{};
+  const std::vector<uint8_t>& bytes = GameFileBytes(files, pack);
+  return LookUpPackImage(bytes.data(), bytes.size(), n);
+}
+
+PackText LookUpPackText(const std::string& path, int n) {
+  GameFiles files;
+  return LookUpPackText(files, FindGameFile(files, path), n);
 }
 
 std::vector<uint8_t> BuildPack(const std::vector<std::pair<int, std::string>>& texts) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_files.h"
+
 namespace ox {
 
 enum class PackLookup {
@@ -21,9 +23,12 @@ struct PackText {
   std::string Text;  // the L bytes, when found
 };
 
-// Looks text n up in the pack file at dosPath. The file is opened (created empty when
-// missing, as DOS random access does), read and closed again.
-PackText LookUpPackText(const std::string& dosPath, int n);
+// Looks text n up in the pack file, read anew through the game-file layer (outside the
+// folder's lock the layer reads it from the disk for each lookup). A missing pack reads
+// as zeros, as an empty one does; it is never created.
+PackText LookUpPackText(GameFiles& files, GameFileId pack, int n);
+// The same for the pack at path, for a single lookup.
+PackText LookUpPackText(const std::string& path, int n);
 // The same lookup in a pack held in memory (bytes past its end read as zeros).
 PackText LookUpPackImage(const uint8_t* image, size_t size, int n);
 

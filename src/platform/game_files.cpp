@@ -61,8 +61,10 @@ std::string NewestSpelling(const std::string& folder, std::vector<std::string> s
   if (notices) {
     std::string list;
     for (const auto& s : spellings) list += (list.empty() ? "" : ", ") + s;
-    const std::string line = "Two spellings of one name in " + (folder.empty() ? std::string("./") : folder) + ": " +
-                             list + "; " + best + ", the newest, is used.";
+    // The folder by its whole path, as the game master reads it on the screen and in a log.
+    const std::string where = !folder.empty() && folder[0] == '/' ? folder : CurrentFolderText() + folder;
+    const std::string line =
+        "Two spellings of one name in " + where + ": " + list + "; " + best + ", the newest, is used.";
     if (std::find(notices->begin(), notices->end(), line) == notices->end()) notices->push_back(line);
   }
   return best;
@@ -477,6 +479,21 @@ int64_t GameFileLength(GameFiles& files, GameFileId id) {
   return f.Length;
 }
 
+void NameNewGameFile(GameFiles& files, GameFileId id, const std::string& spelling) {
+  GameFileEntry& f = FileOf(files, id);
+  Probe(files, f);
+  if (f.Length >= 0 || f.IsFolder || Upper(spelling) != f.Key || spelling.find('/') != std::string::npos) return;
+  f.Name = spelling;
+}
+
+void CheckGameFileWritable(GameFiles& files, GameFileId id) {
+  GameFileEntry& f = FileOf(files, id);
+  Probe(files, f);
+  const std::string path = PathOf(files, f);
+  if (f.IsFolder) RaiseIsFolder("cannot write", path);
+  if (f.Length >= 0 && ::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot write", path, errno);
+}
+
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count) {
   GameFileEntry& f = FileOf(files, id);
   if (count == 0) return;
@@ -551,8 +568,9 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
     ::unlink(temp.c_str());
     RaiseFileFault(what, on, e);
   };
-  if (!CountedOpen(files.Faults, temp, O_WRONLY | O_CREAT | O_EXCL, 0644, fd)) fail("cannot create", temp);
-  if (!CountedWriteAt(files.Faults, fd, bytes.data(), bytes.size(), 0)) fail("cannot write", temp);
+  // Faults name the file as the game master knows it, never the temporary name.
+  if (!CountedOpen(files.Faults, temp, O_WRONLY | O_CREAT | O_EXCL, 0644, fd)) fail("cannot write", target);
+  if (!CountedWriteAt(files.Faults, fd, bytes.data(), bytes.size(), 0)) fail("cannot write", target);
   if (existed) {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid))
@@ -564,10 +582,10 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
   }
   // Inside a phase the journal already holds the old bytes: the flush waits for the
   // phase's end. Outside one, the new bytes are on disk before the name moves.
-  if (!files.PhaseOpen && !CountedSync(files.Faults, fd)) fail("cannot write", temp);
+  if (!files.PhaseOpen && !CountedSync(files.Faults, fd)) fail("cannot write", target);
   if (::close(fd) != 0) {
     fd = -1;
-    fail("cannot write", temp);
+    fail("cannot write", target);
   }
   fd = -1;
   if (!CountedRename(files.Faults, temp, target)) fail("cannot replace", target);
@@ -671,6 +689,14 @@ void WriteGameWord(GameFiles& files, GameFileId id, int64_t offset, int16_t valu
   const auto u = static_cast<uint16_t>(value);
   const uint8_t w[2] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)};
   WriteGameBytes(files, id, offset, w, 2);
+}
+
+std::string CurrentFolderText() {
+  std::vector<char> buf(PATH_MAX + 1);
+  if (!::getcwd(buf.data(), buf.size())) return {};
+  std::string s = buf.data();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
 }
 
 void ForgetGameFiles(GameFiles& files) {

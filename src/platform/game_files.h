@@ -140,6 +140,16 @@ std::string GameFileNativePath(GameFiles& files, GameFileId id);
 bool GameFileExists(GameFiles& files, GameFileId id);     // a file, not a folder
 int64_t GameFileLength(GameFiles& files, GameFileId id);  // -1 when missing
 
+// The name a missing file gets when it is created: the same name in another spelling
+// ("mission.old" for MISSION.OLD beside a lower-case "mission.ini"). Nothing for a file
+// that exists (it keeps its own spelling) or for a name that is not the file's.
+void NameNewGameFile(GameFiles& files, GameFileId id, const std::string& spelling);
+// Raises the fault that changing the file would meet (70 for a read-only file, 75 for a
+// folder in its place) when it exists and cannot be written; nothing for a missing
+// file. A replacement needs only the folder's permission: a caller that changes more
+// than one file checks each first, so that a refusal leaves all of them as they were.
+void CheckGameFileWritable(GameFiles& files, GameFileId id);
+
 // Reads count bytes at offset; bytes past the end, or of a missing file, read as zeros.
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count);
 // The whole file (empty when missing). Valid until the next call into the layer.
@@ -180,6 +190,9 @@ inline void WriteGamePath(GameFiles& files, const std::string& path, int64_t off
 inline bool GamePathExists(GameFiles& files, const std::string& path) {
   return GameFileExists(files, FindGameFile(files, path));
 }
+
+// The current folder as the system names it, ending in a slash (for messages).
+std::string CurrentFolderText();
 
 // Forgets everything read and listed (the files are closed, folders listed again when
 // next used); the lock, the registered folders and the seam stay. Used after the

@@ -5,7 +5,6 @@
 #include "core/fixture.h"
 #include "core/run_state.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
 #include "support/console_capture.h"
 
 namespace ox {

@@ -4,7 +4,6 @@
 
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
-#include "platform/binfile.h"
 #include "platform/fault.h"
 #include "platform/folder_lock.h"
 #include "platform/game_files.h"
@@ -150,6 +149,7 @@ TEST(EditorConfigFile, UnreadableFileRaises) {
 // the game master knows it.
 TEST(EditorConfigSave, ReplacesWholeFilesKeepingPermissionsAndLinks) {
   TempFolder work;
+  GameFiles files;
   const std::string game = work / "game";
   std::filesystem::create_directories(game);
   std::filesystem::create_directories(work / "shared");
@@ -161,7 +161,7 @@ TEST(EditorConfigSave, ReplacesWholeFilesKeepingPermissionsAndLinks) {
                                perms::owner_read | perms::owner_write | perms::group_read | perms::group_write);
   ConfigBlock c = NewConfig();
   c.Give = 0;
-  EXPECT_TRUE(SaveConfiguration(game + "/", c).empty());
+  EXPECT_TRUE(SaveConfiguration(files, game + "/", c).empty());
   EXPECT_TRUE(std::filesystem::is_symlink(game + "/ORBITAX.HST"));
   EXPECT_EQ(ReadBytes(work / "shared/ORBITAX.HST"), test::SavedBytes(c));
   EXPECT_EQ(std::filesystem::status(game + "/MISSION.INI").permissions() & perms::all,
@@ -172,9 +172,10 @@ TEST(EditorConfigSave, ReplacesWholeFilesKeepingPermissionsAndLinks) {
 
 TEST(EditorConfigSave, FailuresNameTheFilesAsGiven) {
   TempFolder work;
+  GameFiles files;
   // A folder that went away while the editor was open: named as typed, not in capitals.
   ConfigBlock c = NewConfig();
-  std::vector<SaveProblem> problems = SaveConfiguration(work / "Spring_Cup/", c);
+  std::vector<SaveProblem> problems = SaveConfiguration(files, work / "Spring_Cup/", c);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].File, "MISSION.INI");
   EXPECT_NE(problems[0].Reason.find(work / "Spring_Cup/MISSION.INI"), std::string::npos) << problems[0].Reason;
@@ -183,7 +184,7 @@ TEST(EditorConfigSave, FailuresNameTheFilesAsGiven) {
   // The copy to MISSION.OLD fails: the reason names MISSION.OLD, never its temporary.
   std::filesystem::create_directories(work / "game/MISSION.OLD");
   test::WriteText(work / "game/MISSION.INI", "old list\r\n");
-  problems = SaveConfiguration(work / "game/", c);
+  problems = SaveConfiguration(files, work / "game/", c);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].Reason.find("MISSION.OLD:"), std::string::npos) << problems[0].Reason;
   EXPECT_EQ(problems[0].Reason.find(".new"), std::string::npos) << problems[0].Reason;
@@ -193,13 +194,14 @@ TEST(EditorConfigSave, FailuresNameTheFilesAsGiven) {
 TEST(EditorConfigSave, ReadOnlyFilesAreKept) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TempFolder work;
+  GameFiles files;
   const std::vector<uint8_t> image = FileImage(NewConfig(), "2.00.100", 282);
   WriteBytes(work / "ORBITAX.HST", image);
   test::WriteText(work / "MISSION.INI", "kept\r\n");
   for (const char* name : {"ORBITAX.HST", "MISSION.INI"})
     std::filesystem::permissions(work / name, std::filesystem::perms::owner_read);
   ConfigBlock c = NewConfig();
-  const std::vector<SaveProblem> problems = SaveConfiguration(work.Path + "/", c);
+  const std::vector<SaveProblem> problems = SaveConfiguration(files, work.Path + "/", c);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].Reason.find("Permission denied"), std::string::npos) << problems[0].Reason;
   EXPECT_EQ(ReadBytes(work / "ORBITAX.HST"), image);
@@ -217,10 +219,10 @@ namespace {
 // saves nothing, saying who holds it.
 TEST(EditorConfigSave, AFolderHeldByARunIsLeftAlone) {
   test::TempFolder t;
-  GameFiles run;
+  GameFiles run, files;
   ASSERT_EQ(LockGameFolder(run, t.Path + "/", 0), FolderLock::Taken);
   ConfigBlock c = NewConfig();
-  const std::vector<SaveProblem> problems = SaveConfiguration(t.Path + "/", c);
+  const std::vector<SaveProblem> problems = SaveConfiguration(files, t.Path + "/", c);
   ASSERT_EQ(problems.size(), 2u);
   for (const SaveProblem& p : problems)
     EXPECT_NE(p.Reason.find("another run (process " + std::to_string(::getpid()) + ") holds the game folder"),
@@ -229,7 +231,7 @@ TEST(EditorConfigSave, AFolderHeldByARunIsLeftAlone) {
   EXPECT_FALSE(test::Exists(t / "ORBITAX.HST"));
   EXPECT_FALSE(test::Exists(t / "MISSION.INI"));
   UnlockGameFolder(run);
-  EXPECT_TRUE(SaveConfiguration(t.Path + "/", c).empty());
+  EXPECT_TRUE(SaveConfiguration(files, t.Path + "/", c).empty());
   EXPECT_TRUE(test::Exists(t / "ORBITAX.HST"));
 }
 

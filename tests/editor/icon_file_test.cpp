@@ -18,7 +18,7 @@ TEST(IconFile, ReadWhenItExistsNoneWhenMissing) {
   std::vector<uint8_t> bytes(2 + 2048);
   PutWord(bytes.data(), 1);
   for (size_t i = 2; i < bytes.size(); i += 2) PutWord(bytes.data() + i, 12);
-  WriteFileBytes(folder.File("ICONS.DAT"), 0, bytes);
+  testing::WriteBytes(folder.File("ICONS.DAT"), bytes);
   Surface s;
   Ui ui = UiFor(s);
   LoadIconFile(ui, folder.File("ICONS.DAT"));

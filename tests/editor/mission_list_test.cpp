@@ -26,8 +26,9 @@ std::string FileText(const std::string& path) {
 
 TEST(MissionList, FreshListNumberedFromTheStart) {
   TempFolder game;
+  GameFiles files;
   ConfigBlock c = NewConfig();
-  MissionList(game.Path + "/", c);
+  MissionList(files, game.Path + "/", c);
   const std::string text = FileText(game / "MISSION.INI");
   const auto lines = GeneratedMissionLines(20);
   ASSERT_EQ(lines.size(), 27u);
@@ -39,6 +40,7 @@ TEST(MissionList, FreshListNumberedFromTheStart) {
 
 TEST(MissionList, RenumbersAndKeepsTheUsersLines) {
   TempFolder game;
+  GameFiles files;
   std::vector<std::string> old = GeneratedMissionLines(20);
   old.insert(old.begin() + 3, "My own notes: mission 23 is handy");
   old.push_back("Stealth Cloak");  // contains " Cloak": taken for a generated line
@@ -49,32 +51,35 @@ TEST(MissionList, RenumbersAndKeepsTheUsersLines) {
   WriteText(game / "mission.ini", oldText);
   ConfigBlock c = NewConfig();
   c.ExtendedMissionsStartAt = 100;
-  MissionList(game.Path + "/", c);
+  MissionList(files, game.Path + "/", c);
   std::vector<std::string> expected = GeneratedMissionLines(100);
   EXPECT_EQ(expected.front().substr(0, 4), " 100");
   expected.push_back("My own notes: mission 23 is handy");
   expected.push_back("");
   expected.push_back("Last line without an end");
   EXPECT_EQ(FileText(game / "mission.ini"), Joined(expected));
-  EXPECT_EQ(FileText(game / "MISSION.OLD"), oldText);
+  // The copy is named after the list: "mission.old" beside "mission.ini".
+  EXPECT_EQ(FileText(game / "mission.old"), oldText);
 }
 
 TEST(MissionList, OldCopyIsByteIdentical) {
   for (size_t size : {size_t{0}, size_t{32767}, size_t{32768}, size_t{70000}}) {
     TempFolder game;
+    GameFiles files;
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
     WriteBytes(game / "MISSION.INI", bytes);
     WriteText(game / "MISSION.OLD", "an older copy, overwritten");
-    MissionList(game.Path + "/", NewConfig());
+    MissionList(files, game.Path + "/", NewConfig());
     EXPECT_EQ(ReadBytes(game / "MISSION.OLD"), bytes) << size;
   }
 }
 
 TEST(MissionList, FileThatCannotBeWrittenRaises) {
   TempFolder game;
+  GameFiles files;
   std::filesystem::create_directory(game / "MISSION.INI");
-  EXPECT_THROW(MissionList(game.Path + "/", NewConfig()), Fault);
+  EXPECT_THROW(MissionList(files, game.Path + "/", NewConfig()), Fault);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ScriptedRun, NewStartValueRenumbersTheMissionList) {
   expected.push_back("Ask the host before using mission 30");
   const auto ini = ReadBytes(Game + "/mission.ini");
   EXPECT_EQ(std::string(ini.begin(), ini.end()), Lines(expected));
-  const auto oldCopy = ReadBytes(Game + "/MISSION.OLD");
+  const auto oldCopy = ReadBytes(Game + "/mission.old");
   EXPECT_EQ(std::string(oldCopy.begin(), oldCopy.end()), oldText);
   ConfigBlock c = NewConfig();
   c.ExtendedMissionsStartAt = 100;

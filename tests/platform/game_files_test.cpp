@@ -3,7 +3,9 @@
 #include "platform/game_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 #include "platform/binfile.h"
 #include "platform/fault.h"
-#include "platform/textfile.h"
 #include "platform/folder_snapshot.h"
 #include "support/temp_folder.h"
 
@@ -162,8 +163,35 @@ TEST(GameFileNames, OneFileHoweverThePathSpellsIt) {
   EXPECT_EQ(Names(t.File("game")), std::vector<std::string>{"SHIP.HST"});
 }
 
-// The same operations through the old open-transfer-close functions on one folder and
-// through the layer on a twin: after every operation the two folders hold the same bytes.
+// Each operation as opening the file at exactly its path (creating it when missing),
+// transferring the bytes and closing it again leaves it.
+void OpenWriteClose(const std::string& path, int64_t offset, const std::vector<uint8_t>& bytes, int flags = 0) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0644);
+  ASSERT_GE(fd, 0) << path;
+  if (offset < 0) offset = ::lseek(fd, 0, SEEK_END);
+  EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size())) << path;
+  ::close(fd);
+}
+void OpenWriteWord(const std::string& path, int64_t offset, int16_t value) {
+  uint8_t w[2];
+  PutWord(w, value);
+  OpenWriteClose(path, offset, {w[0], w[1]});
+}
+std::vector<uint8_t> CrLfLines(const std::vector<std::string>& lines) {
+  std::vector<uint8_t> bytes;
+  for (const std::string& l : lines) {
+    bytes.insert(bytes.end(), l.begin(), l.end());
+    bytes.insert(bytes.end(), {'\r', '\n'});
+  }
+  return bytes;
+}
+void WriteBesideAndRename(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteBytes(path + ".new", bytes);
+  ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0) << path;
+}
+
+// The same operations opening, transferring and closing on one folder and through the
+// layer on a twin: after every operation the two folders hold the same bytes.
 TEST(GameFileWrites, EveryOperationLeavesTheBytesOfOpenTransferClose) {
   TempFolder old, layer;
   for (const TempFolder* t : {&old, &layer}) {
@@ -179,30 +207,30 @@ TEST(GameFileWrites, EveryOperationLeavesTheBytesOfOpenTransferClose) {
   };
   const std::vector<uint8_t> record = {9, 8, 7, 6, 5};
   const std::vector<Step> steps = {
-      {"a record in the middle", [&](const std::string& d) { WriteFileBytes(d + "SHIP.HST", 110, record); },
+      {"a record in the middle", [&](const std::string& d) { OpenWriteClose(d + "SHIP.HST", 110, record); },
        [&](const std::string& d) { Write(files, d + "SHIP.HST", 110, record); }},
-      {"past the end, leaving a gap", [&](const std::string& d) { WriteFileBytes(d + "MESS.TMP", 10, record); },
+      {"past the end, leaving a gap", [&](const std::string& d) { OpenWriteClose(d + "MESS.TMP", 10, record); },
        [&](const std::string& d) { Write(files, d + "MESS.TMP", 10, record); }},
-      {"a word into a missing file", [&](const std::string& d) { WriteFileWord(d + "ORBITAX.TMP", 0, -2); },
+      {"a word into a missing file", [&](const std::string& d) { OpenWriteWord(d + "ORBITAX.TMP", 0, -2); },
        [&](const std::string& d) { WriteGameWord(files, FindGameFile(files, d + "ORBITAX.TMP"), 0, -2); }},
-      {"a word at the start", [&](const std::string& d) { WriteFileWord(d + "ORBITAX.TMP", 0, 3); },
+      {"a word at the start", [&](const std::string& d) { OpenWriteWord(d + "ORBITAX.TMP", 0, 3); },
        [&](const std::string& d) { WriteGameWord(files, FindGameFile(files, d + "ORBITAX.TMP"), 0, 3); }},
-      {"a line appended", [&](const std::string& d) { AppendTextLine(d + "HOST.LOG", "phase 1"); },
+      {"a line appended", [&](const std::string& d) { OpenWriteClose(d + "HOST.LOG", -1, CrLfLines({"phase 1"})); },
        [&](const std::string& d) { AppendGameTextLine(files, FindGameFile(files, d + "HOST.LOG"), "phase 1"); }},
       {"lines written whole",
        [&](const std::string& d) {
-         WriteTextLines(d + "ORBIXERR.LOG", {"x", "", "y"});
+         OpenWriteClose(d + "ORBIXERR.LOG", 0, CrLfLines({"x", "", "y"}), O_TRUNC);
        },
        [&](const std::string& d) {
          WriteGameTextLines(files, FindGameFile(files, d + "ORBIXERR.LOG"), {"x", "", "y"});
        }},
-      {"a file replaced", [&](const std::string& d) { ReplaceWholeFile(d + "MESS.TMP", {4}); },
+      {"a file replaced", [&](const std::string& d) { WriteBesideAndRename(d + "MESS.TMP", {4}); },
        [&](const std::string& d) { ReplaceGameFile(files, FindGameFile(files, d + "MESS.TMP"), {4}); }},
-      {"then written again", [&](const std::string& d) { WriteFileBytes(d + "MESS.TMP", 1, record); },
+      {"then written again", [&](const std::string& d) { OpenWriteClose(d + "MESS.TMP", 1, record); },
        [&](const std::string& d) { Write(files, d + "MESS.TMP", 1, record); }},
-      {"a file deleted", [&](const std::string& d) { DeleteFile(d + "SHIP.HST"); },
+      {"a file deleted", [&](const std::string& d) { ::unlink((d + "SHIP.HST").c_str()); },
        [&](const std::string& d) { DeleteGameFile(files, FindGameFile(files, d + "SHIP.HST")); }},
-      {"and created by a write", [&](const std::string& d) { WriteFileBytes(d + "SHIP.HST", 2, record); },
+      {"and created by a write", [&](const std::string& d) { OpenWriteClose(d + "SHIP.HST", 2, record); },
        [&](const std::string& d) { Write(files, d + "SHIP.HST", 2, record); }},
   };
   for (const Step& s : steps) {

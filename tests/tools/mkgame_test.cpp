@@ -3,7 +3,9 @@
 // a value the host accepts, and each setting the add-on reads at a typical value.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,15 @@ struct LongSetting {
   int32_t Most;  // the largest value the host accepts
 };
 constexpr LongSetting kLongSettings[] = {{220, 8, 32767}, {254, 8, 32767}, {302, 1, 2147483647}};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 bool InsideLongSetting(int offset) {
   for (const LongSetting& l : kLongSettings)
@@ -90,6 +101,32 @@ TEST(MkgameHostConfig, WhatTheAddOnReadsHasTypicalValues) {
   spec.MinefieldsAllowed = false;
   WriteGameFolder(none.Path, spec);
   EXPECT_EQ(GetWord(ReadBytes(none.File("HCONFIG.HST")).data() + 4), 0);
+}
+
+// mkgame writes a new game's files in upper case; written again into a folder whose
+// files were renamed to lower case (a copy from a tool that writes lower case), each
+// file keeps its name and gets the same bytes, and no second spelling appears.
+TEST(MkgameNames, AGameWrittenAgainKeepsTheNamesItFinds) {
+  TempFolder first, again;
+  const ProgramResult made = RunProgram(std::string(OX_BINARY_DIR) + "/mkgame", Quote(first.Path) + " --seed 5");
+  ASSERT_EQ(made.Status, 0) << made.Output;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(first.Path)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name, Upper(name));
+    names.push_back(name);
+  }
+  for (const std::string& name : names) WriteBytes(again.File(Lower(name)), {0x55});
+  const ProgramResult remade = RunProgram(std::string(OX_BINARY_DIR) + "/mkgame", Quote(again.Path) + " --seed 5");
+  ASSERT_EQ(remade.Status, 0) << remade.Output;
+  size_t count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(again.Path)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name, Lower(name));
+    EXPECT_EQ(ReadBytes(e.path().string()), ReadBytes(first.File(Upper(name)))) << name;
+    ++count;
+  }
+  EXPECT_EQ(count, names.size());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -274,6 +275,37 @@ TEST(OxdumpTest, ConfigShowsEveryFieldAndWhatAShortFileLacks) {
   for (const std::string& l : OutputLines(r.Output))
     if (!l.empty() && l[0] != ' ' && l[0] != '=' && l.rfind("Game folder", 0) != 0) ++fields;
   EXPECT_EQ(fields, 1u + 62u);  // the version text and the 62 named fields
+}
+
+// The folder and its files as the add-on finds them: a folder typed in capitals is the
+// lower-case one when no folder of that spelling exists, a file in another case is
+// found, and of two spellings of one file the newer is shown, with a note naming both.
+// Nothing is written or created.
+TEST(OxdumpTest, FilesAreFoundAsTheAddOnFindsThem) {
+  TempFolder work;
+  const std::string game = work.File("game");
+  std::filesystem::create_directory(game);
+  ConfigBlock older = NewConfig(), newer = NewConfig();
+  older.TransferMCsMax = 1111;
+  newer.TransferMCsMax = 2222;
+  WriteBytes(game + "/ORBITAX.HST", EncodeConfig(older));
+  WriteBytes(game + "/orbitax.hst", EncodeConfig(newer));
+  std::filesystem::last_write_time(game + "/ORBITAX.HST",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::vector<uint8_t> index = {0, 0};
+  WriteBytes(game + "/messpnt.tmp", index);
+  const ProgramResult r = RunProgram(Oxdump(), Quote(work.File("GAME")) + " config messages");
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_TRUE(HasLine(r.Output, "Game folder: " + game)) << r.Output;
+  EXPECT_TRUE(HasLine(r.Output, "TransferMCsMax            2222")) << r.Output;
+  EXPECT_TRUE(HasLine(r.Output, "  [Two spellings of one name in " + game +
+                                    "/: ORBITAX.HST, orbitax.hst; orbitax.hst, the newest, is used.]"))
+      << r.Output;
+  EXPECT_EQ(r.Output.find("MESSPNT.TMP is not in the folder"), std::string::npos) << r.Output;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(game)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ORBITAX.HST", "messpnt.tmp", "orbitax.hst"}));
 }
 
 }  // namespace

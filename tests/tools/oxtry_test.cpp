@@ -489,6 +489,38 @@ TEST(OxtryTest, ServicesOfEveryKindAreToldByName) {
   ExpectRunAccountedFor(report, t, was, cwdWas);
 }
 
+// The folder as typed, with one in capitals beside it; in it ORBITAX.HST and an older
+// orbitax.hst with other switches. The copy keeps the files' times, so that the dry run
+// takes the newer spelling as the real run does and tells what the real run changes.
+TEST(OxtryTest, TheFolderAsTypedAndOfTwoSpellingsTheNewerAsTheRealRun) {
+  Table t;
+  t.Game = t.Work.File("game");
+  t.Cwd = t.Work.File("cwd");
+  std::filesystem::create_directory(t.Cwd);
+  for (const char* folder : {"game", "GAME"}) {
+    const ProgramResult made =
+        RunProgram(Tool("mkgame"), Quote(t.Work.File(folder)) + " --players 1,2,3 --planets 40 --ships 30 --seed " +
+                                       (folder[0] == 'g' ? "4" : "9"));
+    ASSERT_EQ(made.Status, 0) << made.Output;
+  }
+  ConfigBlock used = NewConfig();
+  used.Racename = 0;
+  used.Allies = 0;
+  used.Extern = 0;
+  WriteBytes(t.Game + "/ORBITAX.HST", EncodeConfig(used));
+  WriteBytes(t.Game + "/orbitax.hst", EncodeConfig(NewConfig()));
+  std::filesystem::last_write_time(t.Game + "/orbitax.hst",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  const Files gameWas = Snapshot(t.Game), cwdWas = Snapshot(t.Cwd), capitalsWas = Snapshot(t.Work.File("GAME"));
+  const Outcome tried = RunOxtry(t.Game, "--json --seed 7", t.Cwd);
+  ASSERT_EQ(tried.Status, 0) << tried.Err;
+  const Json report = ReportOf(tried);
+  const ProgramResult real = RunProgram(Orbitax(), Quote(t.Game), {}, t.Cwd);
+  ASSERT_EQ(real.Status, 0) << real.Output;
+  ExpectRunAccountedFor(report, t, gameWas, cwdWas);
+  EXPECT_EQ(Snapshot(t.Work.File("GAME")), capitalsWas) << "the folder in capitals is not the one typed";
+}
+
 TEST(OxtryTest, APhaseOtherThanTheNextIsSetInTheCopy) {
   const GameCase& c = kGames[0];
   Table t;

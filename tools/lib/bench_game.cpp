@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "formats/config_block.h"
 #include "platform/binfile.h"
+#include "platform/game_files.h"
 
 namespace ox {
 namespace {
@@ -96,23 +97,34 @@ struct Fleet {
   std::vector<int> Players;
 };
 
+// A game file read whole through the game-file layer (empty when missing).
+std::vector<uint8_t> GameBytes(const std::string& path) {
+  GameFiles files;
+  return GameFileBytes(files, FindGameFile(files, path));
+}
+
+void ReplaceGameBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  GameFiles files;
+  ReplaceGameFile(files, FindGameFile(files, path), bytes);
+}
+
 Fleet ReadFleet(const std::string& dir, const GameSpec& game) {
   Fleet f;
   f.ShipsOf.resize(12);
   f.PlanetsOf.resize(12);
   f.FieldsOf.resize(12);
   f.Players = game.ActivePlayers.empty() ? std::vector<int>{1} : game.ActivePlayers;
-  const std::vector<uint8_t> ships = ReadWholeFile(dir + "SHIP.HST");
+  const std::vector<uint8_t> ships = GameBytes(dir + "SHIP.HST");
   for (size_t at = 2, n = 1; at + kShipRecordSize <= ships.size(); at += kShipRecordSize, ++n) {
     const ShipRecord s = DecodeShip(ships.data() + at);
     if (s.Owner >= 1 && s.Owner <= 11) f.ShipsOf[static_cast<size_t>(s.Owner)].push_back(static_cast<int>(n));
   }
-  const std::vector<uint8_t> planets = ReadWholeFile(dir + "PDATA.HST");
+  const std::vector<uint8_t> planets = GameBytes(dir + "PDATA.HST");
   for (size_t at = 2, n = 1; at + kPlanetRecordSize <= planets.size(); at += kPlanetRecordSize, ++n) {
     const PlanetRecord p = DecodePlanet(planets.data() + at);
     if (p.Owner >= 1 && p.Owner <= 11) f.PlanetsOf[static_cast<size_t>(p.Owner)].push_back(static_cast<int>(n));
   }
-  const std::vector<uint8_t> fields = ReadWholeFile(dir + "MINES.HST");
+  const std::vector<uint8_t> fields = GameBytes(dir + "MINES.HST");
   for (size_t at = 0, n = 1; at + kMinefieldRecordSize <= fields.size(); at += kMinefieldRecordSize, ++n) {
     const MinefieldRecord m = DecodeMinefield(fields.data() + at);
     if (m.Owner >= 1 && m.Owner <= 11) f.FieldsOf[static_cast<size_t>(m.Owner)].push_back(static_cast<int>(n));
@@ -121,7 +133,7 @@ Fleet ReadFleet(const std::string& dir, const GameSpec& game) {
 }
 
 void SetMissions(const std::string& dir, BenchMissions missions, int startAt) {
-  std::vector<uint8_t> ships = ReadWholeFile(dir + "SHIP.HST");
+  std::vector<uint8_t> ships = GameBytes(dir + "SHIP.HST");
   size_t k = 0;
   for (size_t at = 2; at + kShipRecordSize <= ships.size(); at += kShipRecordSize) {
     ShipRecord s = DecodeShip(ships.data() + at);
@@ -134,7 +146,7 @@ void SetMissions(const std::string& dir, BenchMissions missions, int startAt) {
     s.TowTarget = static_cast<int16_t>(missions == BenchMissions::Sweep ? 0 : static_cast<int>(k % 4));
     EncodeShip(s, ships.data() + at);
   }
-  ReplaceWholeFile(dir + "SHIP.HST", ships);
+  ReplaceGameBytes(dir + "SHIP.HST", ships);
 }
 
 int Pick(Sequence& seq, const std::vector<int>& from, int otherwise) {
@@ -197,7 +209,7 @@ GameSpec ScaledGame(double scale) {
 void ApplyBenchOptions(const std::string& folder, const GameSpec& game, const BenchOptions& options) {
   const std::string dir = Folder(folder);
   const ConfigBlock config = options.AllSwitches ? EverySwitchOn() : NewConfig();
-  if (options.AllSwitches) ReplaceWholeFile(dir + "ORBITAX.HST", EncodeConfig(config));
+  if (options.AllSwitches) ReplaceGameBytes(dir + "ORBITAX.HST", EncodeConfig(config));
   if (options.Missions != BenchMissions::Unchanged) SetMissions(dir, options.Missions, config.ExtendedMissionsStartAt);
   const Fleet fleet = ReadFleet(dir, game);
   Sequence seq{game.Seed * 2654435761u + 17};

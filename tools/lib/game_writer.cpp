@@ -11,8 +11,7 @@
 #include "platform/binfile.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/game_files.h"
 
 namespace ox {
 namespace {
@@ -30,7 +29,11 @@ std::string Folder(const std::string& folder) {
   return f;
 }
 
-void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) { ReplaceWholeFile(path, bytes); }
+// Each file is written whole through the game-file layer: a new file gets its upper-case
+// name, one that is there already (a game written again) keeps its spelling.
+void WriteWhole(GameFiles& files, const std::string& path, const std::vector<uint8_t>& bytes) {
+  ReplaceGameFile(files, FindGameFile(files, path), bytes);
+}
 
 constexpr const char* kRaceLong[11] = {"The Solar Federation",       "The Lizard Alliance",
                                        "The Empire of the Birds",    "The Fascist Empire",
@@ -178,7 +181,7 @@ std::vector<uint8_t> HostConfiguration(bool minefieldsAllowed) {
   return bytes;
 }
 
-void WriteNames(const std::string& dir) {
+void WriteNames(GameFiles& files, const std::string& dir) {
   std::vector<uint8_t> race(682, ' ');
   for (int p = 0; p < 11; ++p) {
     const std::string l = Fixed(kRaceLong[p], 30), s = Fixed(kRaceShort[p], 20), a = Fixed(kRaceAdjective[p], 12);
@@ -186,16 +189,16 @@ void WriteNames(const std::string& dir) {
     std::copy(s.begin(), s.end(), race.begin() + 330 + 20 * p);
     std::copy(a.begin(), a.end(), race.begin() + 550 + 12 * p);
   }
-  WriteWhole(dir + "RACE.NM", race);
+  WriteWhole(files, dir + "RACE.NM", race);
   std::vector<uint8_t> names;
   for (int n = 1; n <= 500; ++n) {
     const std::string s = Fixed(PlanetNameOf(n), 20);
     names.insert(names.end(), s.begin(), s.end());
   }
-  WriteWhole(dir + "PLANET.NM", names);
+  WriteWhole(files, dir + "PLANET.NM", names);
 }
 
-void WriteSpecifications(const std::string& dir, Dice& d) {
+void WriteSpecifications(GameFiles& files, const std::string& dir, Dice& d) {
   std::vector<uint8_t> hulls(105 * kHullSpecSize);
   for (int n = 1; n <= 105; ++n) {
     HullSpec h;
@@ -216,7 +219,7 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
     h.Megacredits = static_cast<int16_t>(50 + 9 * (n % 80));
     EncodeHullSpec(h, hulls.data() + (n - 1) * kHullSpecSize);
   }
-  WriteWhole(dir + "HULLSPEC.DAT", hulls);
+  WriteWhole(files, dir + "HULLSPEC.DAT", hulls);
   std::vector<uint8_t> engines(9 * kEngineSpecSize);
   for (int n = 1; n <= 9; ++n) {
     EngineSpec e;
@@ -229,7 +232,7 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
     for (int w = 1; w <= 9; ++w) e.FuelUse[w - 1] = 100 * w * w * (10 - n) / 9 + w;
     EncodeEngineSpec(e, engines.data() + (n - 1) * kEngineSpecSize);
   }
-  WriteWhole(dir + "ENGSPEC.DAT", engines);
+  WriteWhole(files, dir + "ENGSPEC.DAT", engines);
   std::vector<uint8_t> beams(10 * kBeamSpecSize);
   for (int n = 1; n <= 10; ++n) {
     BeamSpec b;
@@ -244,7 +247,7 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
     b.DamagePower = static_cast<int16_t>(n * 4 + d.Roll(0, 3));
     EncodeBeamSpec(b, beams.data() + (n - 1) * kBeamSpecSize);
   }
-  WriteWhole(dir + "BEAMSPEC.DAT", beams);
+  WriteWhole(files, dir + "BEAMSPEC.DAT", beams);
   std::vector<uint8_t> torps(10 * kTorpSpecSize);
   for (int n = 1; n <= 10; ++n) {
     TorpSpec t;
@@ -260,7 +263,7 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
     t.DamagePower = static_cast<int16_t>(n * 8);
     EncodeTorpSpec(t, torps.data() + (n - 1) * kTorpSpecSize);
   }
-  WriteWhole(dir + "TORPSPEC.DAT", torps);
+  WriteWhole(files, dir + "TORPSPEC.DAT", torps);
   std::vector<uint8_t> truehull(11 * kTrueHullRowSize);
   for (int p = 1; p <= 11; ++p) {
     TrueHullRow row;
@@ -268,7 +271,7 @@ void WriteSpecifications(const std::string& dir, Dice& d) {
       row.HullType[s - 1] = static_cast<int16_t>(s <= 12 ? ((p - 1) * 9 + s - 1) % 105 + 1 : 0);
     EncodeTrueHull(row, truehull.data() + (p - 1) * kTrueHullRowSize);
   }
-  WriteWhole(dir + "TRUEHULL.DAT", truehull);
+  WriteWhole(files, dir + "TRUEHULL.DAT", truehull);
 }
 
 }  // namespace
@@ -285,49 +288,64 @@ std::string PlayerMessageText(int from, int to, const std::vector<std::string>& 
   return t;
 }
 
-void AppendQueueMessages(const std::string& folder, const std::vector<QueuedMessage>& messages) {
-  const std::string dir = Folder(folder);
-  BinaryFile index = OpenBinary(dir + "MESSPNT.TMP");
-  BinaryFile texts = OpenBinary(dir + "MESS.TMP");
-  uint8_t head[2];
-  ReadAt(index, 0, head, 2);
-  int count = GetWord(head);
-  int64_t position = FileLength(texts) + 1;
+namespace {
+
+void AppendQueue(GameFiles& files, const std::string& dir, const std::vector<QueuedMessage>& messages) {
+  const GameFileId index = FindGameFile(files, dir + "MESSPNT.TMP");
+  const GameFileId texts = FindGameFile(files, dir + "MESS.TMP");
+  const int before = ReadGameWord(files, index, 0);
+  const int64_t textsBefore = std::max<int64_t>(GameFileLength(files, texts), 0);
+  // The new entries and texts, each file then written once.
+  std::vector<uint8_t> entries, encoded;
+  int count = before;
   for (const auto& m : messages) {
     ++count;
     uint8_t entry[8];
     PutWord(entry, m.Recipient);
-    PutLong(entry + 2, static_cast<int32_t>(position));
+    PutLong(entry + 2, static_cast<int32_t>(textsBefore + static_cast<int64_t>(encoded.size()) + 1));
     PutWord(entry + 6, CheckedWord(static_cast<long long>(m.Text.size())));
-    WriteAt(index, 2 + 8LL * (count - 1), entry, 8);
-    std::vector<uint8_t> encoded;
+    entries.insert(entries.end(), entry, entry + 8);
     for (unsigned char c : m.Text) encoded.push_back(static_cast<uint8_t>(c + 13 > 254 ? ' ' + 13 : c + 13));
-    WriteAt(texts, position - 1, encoded);
-    position += static_cast<int64_t>(encoded.size());
   }
-  PutWord(head, CheckedWord(count));
-  WriteAt(index, 0, head, 2);
+  // Both files exist afterwards, as the host leaves them (an empty queue too).
+  WriteGameBytes(files, texts, textsBefore, encoded.data(), encoded.size());
+  WriteGameBytes(files, index, 2 + 8LL * before, entries.data(), entries.size());
+  WriteGameWord(files, index, 0, CheckedWord(count));
+}
+
+}  // namespace
+
+void AppendQueueMessages(const std::string& folder, const std::vector<QueuedMessage>& messages) {
+  GameFiles files;
+  AppendQueue(files, Folder(folder), messages);
 }
 
 std::vector<QueuedMessage> ReadQueueMessages(const std::string& folder) {
   const std::string dir = Folder(folder);
+  GameFiles files;
   std::vector<QueuedMessage> out;
-  if (!FileExists(dir + "MESSPNT.TMP")) return out;
-  BinaryFile index = OpenBinary(dir + "MESSPNT.TMP");
-  BinaryFile texts = OpenBinary(dir + "MESS.TMP");
-  uint8_t head[2];
-  ReadAt(index, 0, head, 2);
+  const GameFileId index = FindGameFile(files, dir + "MESSPNT.TMP");
+  if (!GameFileExists(files, index)) return out;
+  const std::vector<uint8_t> entries = GameFileBytes(files, index);
+  const std::vector<uint8_t> texts = GameFileBytes(files, FindGameFile(files, dir + "MESS.TMP"));
+  // Past the end of a file: zeros.
+  auto at = [](const std::vector<uint8_t>& bytes, int64_t offset) -> uint8_t {
+    return offset >= 0 && offset < static_cast<int64_t>(bytes.size()) ? bytes[static_cast<size_t>(offset)] : 0;
+  };
+  uint8_t head[2] = {at(entries, 0), at(entries, 1)};
   const int count = GetWord(head);
   for (int k = 1; k <= count; ++k) {
     uint8_t entry[8];
-    ReadAt(index, 2 + 8LL * (k - 1), entry, 8);
+    for (int i = 0; i < 8; ++i) entry[i] = at(entries, 2 + 8LL * (k - 1) + i);
     QueuedMessage m;
     m.Recipient = GetWord(entry);
     const int32_t pos = GetLong(entry + 2);
     const int16_t len = GetWord(entry + 6);
     if (pos >= 1 && len > 0) {
-      auto bytes = ReadAt(texts, pos - 1, static_cast<size_t>(len));
-      for (uint8_t b : bytes) m.Text += static_cast<char>(b >= 14 ? b - 13 : b);
+      for (int64_t i = 0; i < len; ++i) {
+        const uint8_t b = at(texts, pos - 1 + i);
+        m.Text += static_cast<char>(b >= 14 ? b - 13 : b);
+      }
     }
     out.push_back(m);
   }
@@ -335,10 +353,12 @@ std::vector<QueuedMessage> ReadQueueMessages(const std::string& folder) {
 }
 
 void WriteGameFolder(const std::string& folder, const GameSpec& game) {
-  // The folder is made as the user named it; the files in it get their upper-case names.
+  // The folder is made as the user named it; new files in it get their upper-case names,
+  // files there already keep theirs (the game-file layer finds them in any case).
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string dir = Folder(folder);
+  GameFiles files;
   Dice d{RandomSourceFromSeed(game.Seed)};
   const int planets = std::clamp(game.Planets, 0, 500);
   const int slots = game.ShipSlots > 500 ? 999 : 500;
@@ -349,13 +369,13 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
   auto ownerOf = [&](int i) { return players[static_cast<size_t>(i) % players.size()]; };
 
   // HOST.LOG head of the chosen host, and the time stamp of the turn.
-  WriteTextLines(dir + "HOST.LOG", SampleHostLogHead(game.HostKind, game.HostVersion));
+  WriteGameTextLines(files, FindGameFile(files, dir + "HOST.LOG"), SampleHostLogHead(game.HostKind, game.HostVersion));
   {
     std::vector<uint8_t> next(20, 0);
     const std::string stamp = "12-23-202621:05:11";
     std::copy(stamp.begin(), stamp.end(), next.begin());
     PutWord(next.data() + 18, static_cast<int16_t>(game.Turn));
-    WriteWhole(dir + "NEXTTURN.HST", next);
+    WriteWhole(files, dir + "NEXTTURN.HST", next);
   }
 
   // GEN.HST: the active players and the turn number.
@@ -366,11 +386,11 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     for (int p : players)
       if (p >= 1 && p <= 11) PutWord(gen.data() + 46 + 2 * (p - 1), 1);
     PutWord(gen.data() + 448, static_cast<int16_t>(game.Turn));
-    WriteWhole(dir + "GEN.HST", gen);
+    WriteWhole(files, dir + "GEN.HST", gen);
   }
 
   // HCONFIG.HST: the host's configuration at typical settings.
-  WriteWhole(dir + "HCONFIG.HST", HostConfiguration(game.MinefieldsAllowed));
+  WriteWhole(files, dir + "HCONFIG.HST", HostConfiguration(game.MinefieldsAllowed));
 
   // GREY.HST: alliance words at 1822; players 1 and 2 are allied.
   {
@@ -378,12 +398,12 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     for (size_t i = 0; i < 1822; ++i) grey[i] = static_cast<uint8_t>(d.Roll(0, 255));
     PutWord(grey.data() + 1822, 0x0002);
     PutWord(grey.data() + 1824, 0x0001);
-    WriteWhole(dir + "GREY.HST", grey);
+    WriteWhole(files, dir + "GREY.HST", grey);
   }
   if (game.HostKind == 2) {
     std::vector<uint8_t> friday(22, 0);
     for (int p = 1; p <= 11; ++p) PutWord(friday.data() + 2 * (p - 1), static_cast<int16_t>(12 - p));
-    WriteWhole(dir + "FRIDAY.HST", friday);
+    WriteWhole(files, dir + "FRIDAY.HST", friday);
   }
 
   // Planets and their positions; the first planets belong to the players in turn.
@@ -466,9 +486,9 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     EncodeBase(b, bdata.data() + 2 + (n - 1) * kBaseRecordSize);
     ++bases;
   }
-  WriteWhole(dir + "XYPLAN.HST", xy);
-  WriteWhole(dir + "PDATA.HST", pdata);
-  WriteWhole(dir + "BDATA.HST", bdata);
+  WriteWhole(files, dir + "XYPLAN.HST", xy);
+  WriteWhole(files, dir + "PDATA.HST", pdata);
+  WriteWhole(files, dir + "BDATA.HST", bdata);
 
   // Ships: the occupied slots spread over the players; some sit at their planets.
   std::vector<uint8_t> ship(2 + static_cast<size_t>(slots) * kShipRecordSize, 0);
@@ -523,8 +543,8 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     PutWord(p + 4, s.Owner);
     PutWord(p + 6, static_cast<int16_t>(s.Owner ? d.Roll(0, 100) : 0));
   }
-  WriteWhole(dir + "SHIP.HST", ship);
-  WriteWhole(dir + "SHIPXY.HST", shipxy);
+  WriteWhole(files, dir + "SHIP.HST", ship);
+  WriteWhole(files, dir + "SHIPXY.HST", shipxy);
 
   // Minefields.
   std::vector<uint8_t> mines(500 * kMinefieldRecordSize, 0);
@@ -537,14 +557,14 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
     m.Kind = static_cast<int16_t>(n % 4 == 0 ? 1 : 0);
     EncodeMinefield(m, mines.data() + (n - 1) * kMinefieldRecordSize);
   }
-  WriteWhole(dir + "MINES.HST", mines);
+  WriteWhole(files, dir + "MINES.HST", mines);
 
-  WriteNames(dir);
-  WriteSpecifications(dir, d);
+  WriteNames(files, dir);
+  WriteSpecifications(files, dir, d);
 
   // The message queue of the turn.
-  DeleteFile(dir + "MESSPNT.TMP");
-  DeleteFile(dir + "MESS.TMP");
+  DeleteGameFile(files, FindGameFile(files, dir + "MESSPNT.TMP"));
+  DeleteGameFile(files, FindGameFile(files, dir + "MESS.TMP"));
   std::vector<QueuedMessage> queue;
   for (size_t i = 0; i < players.size(); ++i) {
     const int p = players[i];
@@ -563,7 +583,7 @@ void WriteGameFolder(const std::string& folder, const GameSpec& game) {
       queue.push_back({static_cast<int16_t>(p), PlayerMessageText(p, p, relay)});
     }
   }
-  AppendQueueMessages(folder, queue);
+  AppendQueue(files, dir, queue);
 }
 
 }  // namespace ox
