@@ -327,6 +327,12 @@ void JournalPhaseFiles(RunState& run) {
   JournalAhead(run.Files, copies, appends);
 }
 
+void GiveUpSpoiledPhase(RunState& run) {
+  if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+  if (run.Files.Faults.Spoiled)
+    RaiseFault(kFaultFileAccess, "a file of the phase could not be put back after a failed change");
+}
+
 // orbitax --undo GAMEDIR: the folder back as it was before the last completed phase.
 int UndoLastRun(RunState& run, const std::string& shown) {
   const JournalOutcome restored = RestoreUnfinishedPhase(run.Files);
@@ -440,11 +446,12 @@ int RunOrbitax(const std::string& tail) {
     if (!StopAsked()) RunPhaseServices(run);
     // The journal stays: the next run restores the folder.
     if (StopAsked()) return ReportStop(run);
-    // A full disk anywhere in the phase gives the whole phase up.
-    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+    // A full disk anywhere in the phase gives the whole phase up, and so does a file
+    // that could not be put back after a failed change.
+    GiveUpSpoiledPhase(run);
     // I. Finish.
     FinishRun(run);
-    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+    GiveUpSpoiledPhase(run);
     CompletePhase(run.Files);
   } catch (const Fault& f) {
     // The run-time trap: a fault outside every service boundary (loading the

@@ -499,6 +499,11 @@ void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8
   GameFileEntry& f = FileOf(files, id);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
   Load(files, f);
+  if (f.Length >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size() &&
+      (count == 0 || std::memcmp(f.Bytes.data() + offset, data, count) == 0)) {
+    OpenForWriting(files, f);
+    return;
+  }
   JournalBeforeChange(files, id, offset);
   OpenForWriting(files, f);
   if (!CountedWriteAt(files.Faults, f.Fd, data, count, offset)) {
@@ -529,11 +534,68 @@ void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_
   f.Changed = true;
 }
 
+namespace {
+
+// A replacement inside a phase: the file rewritten in place, as the journal holds its
+// old bytes. A change that fails is undone at once from the bytes in memory.
+void ReplaceInPlace(GameFiles& files, GameFileId id, GameFileEntry& f, const std::string& path,
+                    const std::vector<uint8_t>& bytes) {
+  const bool existed = f.Length >= 0;
+  if (existed && ::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot replace", path, errno);
+  std::vector<uint8_t> old;
+  if (existed) {
+    Load(files, f);
+    old = f.Bytes;
+  }
+  JournalBeforeChange(files, id, -1);
+  OpenForWriting(files, f);
+  const auto length = static_cast<int64_t>(bytes.size());
+  const bool ok = CountedWriteAt(files.Faults, f.Fd, bytes.data(), bytes.size(), 0) &&
+                  (f.Length <= length || CountedTruncate(files.Faults, f.Fd, length));
+  if (!ok) {
+    const int e = errno;
+    bool back = false;
+    if (existed) {
+      back = CountedWriteAt(files.Faults, f.Fd, old.data(), old.size(), 0) &&
+             CountedTruncate(files.Faults, f.Fd, static_cast<int64_t>(old.size()));
+    } else {
+      back = CountedUnlink(files.Faults, path) || errno == ENOENT;
+      if (back) {
+        CloseFd(f.Fd);
+        RemoveName(files.Folders[static_cast<size_t>(f.Folder)], f.Name);
+        f.Length = -1;
+      }
+    }
+    if (!back) files.Faults.Spoiled = true;
+    Unload(f);
+    if (!existed && back) f.Loaded = true;
+    RaiseFileFault("cannot write", path, e);
+  }
+  f.Bytes = bytes;
+  f.Loaded = true;
+  f.Length = length;
+  f.Changed = true;
+}
+
+}  // namespace
+
 void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>& bytes) {
   GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot replace", path);
+  // The same bytes again: nothing to change (a file that cannot be written still says so).
+  if (f.Length == static_cast<int64_t>(bytes.size())) {
+    Load(files, f);
+    if (f.Bytes == bytes) {
+      if (::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot replace", path, errno);
+      return;
+    }
+  }
+  if (files.PhaseOpen) {
+    ReplaceInPlace(files, id, f, path, bytes);
+    return;
+  }
   JournalBeforeChange(files, id, -1);
   const std::string target = ReplacementTarget(path);
   const size_t slash = target.rfind('/');
@@ -562,17 +624,16 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
     if ((now.st_mode & 07777) != (old.st_mode & 07777) && !CountedChangeMode(files.Faults, fd, old.st_mode & 07777))
       fail("cannot keep the permissions of", target);
   }
-  // Inside a phase the journal already holds the old bytes: the flush waits for the
-  // phase's end. Outside one, the new bytes are on disk before the name moves.
-  if (!files.PhaseOpen && !CountedSync(files.Faults, fd)) fail("cannot write", temp);
+  // (Outside a phase: inside one the file is rewritten in place.) The new bytes are on
+  // disk before the name moves.
+  if (!CountedSync(files.Faults, fd)) fail("cannot write", temp);
   if (::close(fd) != 0) {
     fd = -1;
     fail("cannot write", temp);
   }
   fd = -1;
   if (!CountedRename(files.Faults, temp, target)) fail("cannot replace", target);
-  if (!files.PhaseOpen) SyncFolder(files.Faults, dir);
-  NoteFolderChanged(files, dir);
+  SyncFolder(files.Faults, dir);
   CloseFd(f.Fd);  // the old file is gone: the next change opens the new one
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   if (f.Name.empty()) f.Name = f.Key;
@@ -672,6 +733,8 @@ void WriteGameWord(GameFiles& files, GameFileId id, int64_t offset, int16_t valu
   const uint8_t w[2] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)};
   WriteGameBytes(files, id, offset, w, 2);
 }
+
+bool GameFilesKept(const GameFiles& files) { return files.LockFd >= 0 || files.PhaseOpen; }
 
 void ForgetGameFiles(GameFiles& files) {
   for (GameFileEntry& f : files.Files) {

@@ -47,6 +47,9 @@ struct FileFaults {
   // Set when a change failed for want of room on the disk (real or injected): the run
   // cannot finish its phase as it should and gives it up.
   bool DiskFull = false;
+  // Set when a file changed in place inside a phase could not be put back after a
+  // failed change: only the journal can mend it, so the run gives the phase up.
+  bool Spoiled = false;
 };
 
 // "kill@N" (killed at the N-th changing call), "61@N" (the disk is full from the N-th
@@ -145,12 +148,17 @@ void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* dat
 // The whole file (empty when missing). Valid until the next call into the layer.
 const std::vector<uint8_t>& GameFileBytes(GameFiles& files, GameFileId id);
 // Writes count bytes at offset, creating the file when it is missing; a write past
-// the end extends it, the gap reading zeros.
+// the end extends it, the gap reading zeros. Bytes the file already holds are not
+// written again (the file is still opened for writing, so that one that cannot be
+// written says so as before).
 void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8_t* data, size_t count);
 // Appends at the end, creating the file when it is missing. A file that is only
 // appended to (a log) is never read into memory.
 void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_t count);
-// Replaces the whole file (see above); creates it when it is missing.
+// Replaces the whole file (see above); creates it when it is missing. The same bytes
+// again change nothing. Inside a phase the journal already holds the old bytes, so the
+// file is rewritten in place (its name, mode, owner and links all stay); a failure puts
+// the old bytes back, and where even that fails the phase is spoiled (FileFaults).
 void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>& bytes);
 // Deletes the file; nothing when it is missing.
 void DeleteGameFile(GameFiles& files, GameFileId id);
@@ -180,6 +188,10 @@ inline void WriteGamePath(GameFiles& files, const std::string& path, int64_t off
 inline bool GamePathExists(GameFiles& files, const std::string& path) {
   return GameFileExists(files, FindGameFile(files, path));
 }
+
+// True while the layer may keep what it read (the folder is locked or a phase is open):
+// callers may then keep what they derived from the files for the rest of the run.
+bool GameFilesKept(const GameFiles& files);
 
 // Forgets everything read and listed (the files are closed, folders listed again when
 // next used); the lock, the registered folders and the seam stay. Used after the
