@@ -133,21 +133,45 @@ bool IsCommandHeader(const std::string& line, int recipient) {
   return HeaderRace(line[3]) == recipient;
 }
 
+// The lines of message k as read from text: split once and kept for the later steps
+// while the message reads the same.
+const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::string& text) {
+  auto& all = run.ScannedMessages;
+  if (all.size() <= static_cast<size_t>(k)) all.resize(static_cast<size_t>(k) + 1);
+  ScannedMessage& m = all[static_cast<size_t>(k)];
+  if (m.Split && m.Text == text) return m;
+  m.Lines.clear();
+  for (std::string& rawLine : SplitMessageLines(text)) {
+    ScannedLine l;
+    l.Line = WithoutLeadingBlanks(rawLine);
+    if (m.Lines.size() >= 3 && !l.Line.empty()) {
+      const size_t blank = l.Line.find(' ');
+      l.Keyword = UpperText(WithoutTrailingBlanks(l.Line.substr(0, blank)));
+      if (blank != std::string::npos) l.Arguments = WithoutLeadingBlanks(l.Line.substr(blank + 1));
+      const CommandKeyword* command = FindCommand(l.Keyword);
+      l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+    }
+    m.Lines.push_back(std::move(l));
+  }
+  m.Text = text;
+  m.Split = true;
+  return m;
+}
+
 // Reads the command lines of message k and carries out those of this step.
 void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
   int16_t recipient = 0;
   std::string text = ReadQueuedMessage(queue, k, recipient);
-  const std::vector<std::string> lines = SplitMessageLines(text);
+  // Line 1, the header: the message must be addressed to the race that wrote it.
+  const size_t headerEnd = text.find('\r');
+  if (!IsCommandHeader(WithoutLeadingBlanks(text.substr(0, headerEnd)), recipient)) return;
+  const ScannedMessage& message = ScannedLinesOf(run, k, text);
   bool scanned = false;
   int lineNumber = 0;
-  for (const std::string& rawLine : lines) {
+  for (const ScannedLine& scannedLine : message.Lines) {
     ++lineNumber;
-    const std::string line = WithoutLeadingBlanks(rawLine);
-    // Line 1, the header: the message must be addressed to the race that wrote it.
-    if (lineNumber == 1) {
-      if (!IsCommandHeader(line, recipient)) return;
-      continue;
-    }
+    const std::string& line = scannedLine.Line;
+    if (lineNumber == 1) continue;
     if (line.empty()) continue;
     // Lines 2 and 3 are the sender and the addressee.
     if (lineNumber <= 3) continue;
@@ -155,11 +179,10 @@ void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
     if (lineNumber == 4 && line[0] == '<') return;
 
     scanned = true;
-    const size_t blank = line.find(' ');
-    const std::string keyword = UpperText(WithoutTrailingBlanks(line.substr(0, blank)));
-    std::string argumentText =
-        blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
-    const CommandKeyword* command = FindCommand(keyword);
+    const std::string& keyword = scannedLine.Keyword;
+    std::string argumentText = scannedLine.Arguments;
+    const CommandKeyword* command =
+        scannedLine.Command < 0 ? nullptr : &CommandKeywords()[static_cast<size_t>(scannedLine.Command)];
     if (command == nullptr) {
       if (step == 1) UnknownCommand(run, recipient, keyword + " " + argumentText);
       continue;
@@ -260,17 +283,15 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
 
 std::vector<std::string> SplitMessageLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      line += text[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\r', start);
+    if (end == std::string::npos) break;
+    lines.emplace_back(text, start, end - start);
+    start = end + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
   }
-  lines.push_back(line);
+  lines.emplace_back(text, start);
   return lines;
 }
 

@@ -13,7 +13,7 @@ namespace ox {
 
 void LogLine(RunState& run, const std::string& text, int show) {
   if (show > 0) ConsolePrintLine(text);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "HOST.LOG")), text);
+  AppendGameTextLine(run.Files, KnownFileId(run, kHostLogFile), text);
 }
 
 std::string ShownPath(const RunState& run, const std::string& name) {
@@ -32,7 +32,7 @@ void LogDiagnostic(RunState& run, const std::string& text) {
   ConsoleColour(kLightGrey);
   ConsolePrintLine();
   ConsoleUse(ConsoleStream::Progress);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "HOST.LOG")), text);
+  AppendGameTextLine(run.Files, KnownFileId(run, kHostLogFile), text);
 }
 
 void Banner(const std::string& text, int fg, int bg) {

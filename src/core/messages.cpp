@@ -104,7 +104,7 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
   GameFiles& files = run.Files;
-  const GameFileId index = FindGameFile(files, GamePath(run, "MESSPNT.TMP"));
+  const GameFileId index = KnownFileId(run, kMessageIndexFile);
   const int16_t count = MessageCount(files, index);
   const int16_t newCount = CheckedWord(count + 1);
 
@@ -127,15 +127,13 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   // 6. Encode the body.
   std::vector<uint8_t> stored(body.size());
   for (size_t k = 0; k < body.size(); ++k) {
-    int code = static_cast<unsigned char>(body[k]);
-    if (code + kTextShift > kHighestStored) code = ' ';
-    stored[k] = static_cast<uint8_t>(code + kTextShift);
+    const auto code = static_cast<uint8_t>(body[k]);
+    stored[k] = static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
   }
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
-  WriteGameBytes(files, FindGameFile(files, GamePath(run, "MESS.TMP")), int64_t{position} - 1, stored.data(),
-                 stored.size());
+  WriteGameBytes(files, KnownFileId(run, kMessageTextFile), int64_t{position} - 1, stored.data(), stored.size());
   uint8_t entry[kIndexEntrySize];
   PutWord(entry + kRecipientAt, static_cast<int16_t>(recipient));
   PutLong(entry + kPositionAt, position);
@@ -232,7 +230,7 @@ void OpenErrorLog(RunState& run, const std::string& versionText) {
 void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text) {
   const std::string line =
       ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")), line);
+  AppendGameTextLine(run.Files, KnownFileId(run, kErrorLogFile), line);
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
   // The screen and HOST.LOG get the line with what the fault says about its cause.
   const std::string cause = CauseOfFaultInHand(faultCode);
