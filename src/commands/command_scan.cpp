@@ -133,15 +133,17 @@ bool IsCommandHeader(const std::string& line, int recipient) {
   return HeaderRace(line[3]) == recipient;
 }
 
-// The lines of message k as read from text: split once and kept for the later steps
-// while the message reads the same.
-const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::string& text) {
+// The lines of message k as MESS.TMP stores it: decoded and split once, and kept for
+// the later steps while the message holds the same bytes.
+const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::vector<uint8_t>& stored) {
   auto& all = run.ScannedMessages;
   if (all.size() <= static_cast<size_t>(k)) all.resize(static_cast<size_t>(k) + 1);
   ScannedMessage& m = all[static_cast<size_t>(k)];
-  if (m.Split && m.Text == text) return m;
+  if (m.Split && m.Stored == stored) return m;
+  m.Text = DecodeMessageText(stored);
+  m.Stored = std::move(stored);
   m.Lines.clear();
-  for (std::string& rawLine : SplitMessageLines(text)) {
+  for (std::string& rawLine : SplitMessageLines(m.Text)) {
     ScannedLine l;
     l.Line = WithoutLeadingBlanks(rawLine);
     if (m.Lines.size() >= 3 && !l.Line.empty()) {
@@ -153,19 +155,30 @@ const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::string& text) {
     }
     m.Lines.push_back(std::move(l));
   }
-  m.Text = text;
   m.Split = true;
   return m;
+}
+
+// The first line of a stored message, decoded.
+std::string FirstLine(const std::vector<uint8_t>& stored) {
+  std::string line;
+  for (const uint8_t b : stored) {
+    const char c = DecodedMessageChar(b);
+    if (c == '\r') break;
+    line += c;
+  }
+  return line;
 }
 
 // Reads the command lines of message k and carries out those of this step.
 void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
   int16_t recipient = 0;
-  std::string text = ReadQueuedMessage(queue, k, recipient);
+  std::vector<uint8_t> stored = ReadQueuedStoredText(queue, k, recipient);
   // Line 1, the header: the message must be addressed to the race that wrote it.
-  const size_t headerEnd = text.find('\r');
-  if (!IsCommandHeader(WithoutLeadingBlanks(text.substr(0, headerEnd)), recipient)) return;
-  const ScannedMessage& message = ScannedLinesOf(run, k, text);
+  if (!IsCommandHeader(WithoutLeadingBlanks(FirstLine(stored)), recipient)) return;
+  const ScannedMessage& message = ScannedLinesOf(run, k, stored);
+  std::string text;  // the whole message, for a command that relays it
+  bool haveText = false;
   bool scanned = false;
   int lineNumber = 0;
   for (const ScannedLine& scannedLine : message.Lines) {
@@ -180,11 +193,10 @@ void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
 
     scanned = true;
     const std::string& keyword = scannedLine.Keyword;
-    std::string argumentText = scannedLine.Arguments;
     const CommandKeyword* command =
         scannedLine.Command < 0 ? nullptr : &CommandKeywords()[static_cast<size_t>(scannedLine.Command)];
     if (command == nullptr) {
-      if (step == 1) UnknownCommand(run, recipient, keyword + " " + argumentText);
+      if (step == 1) UnknownCommand(run, recipient, keyword + " " + scannedLine.Arguments);
       continue;
     }
     const bool relay = command->Id == Command::Message || command->Id == Command::Rumour;
@@ -192,6 +204,11 @@ void ScanMessage(RunState& run, int step, MessageQueue& queue, int k) {
     // the step before the relay stops reading there too.
     if (relay && step < command->Step && CommandEnabled(run, *command)) return;
     if (command->Step != step || !CommandEnabled(run, *command)) continue;
+    std::string argumentText = scannedLine.Arguments;  // the command may change its copy
+    if (!haveText) {
+      text = message.Text;
+      haveText = true;
+    }
     ExecuteCommand(run, text, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
     if (relay) {

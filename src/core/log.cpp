@@ -16,8 +16,10 @@ void LogLine(RunState& run, const std::string& text, int show) {
   AppendGameTextLine(run.Files, KnownFileId(run, kHostLogFile), text);
 }
 
-std::string ShownPath(const RunState& run, const std::string& name) {
-  std::string path = ResolvePath(GamePath(run, name.empty() ? std::string(".") : name));
+std::string ShownPath(RunState& run, const std::string& name) {
+  // Where the run's files are: the folder resolved once from what was typed.
+  std::string path = name.empty() ? GameFolderNative(run.Files, FindGameFolder(run.Files, run.GameFolder))
+                                  : GameFileNativePath(run.Files, FindGameFile(run.Files, GamePath(run, name)));
   if (path.empty() || path[0] != '/') path = CurrentFolderText() + path;
   // "./" and a trailing "." say nothing to the reader.
   for (size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);

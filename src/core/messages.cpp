@@ -163,6 +163,10 @@ MessageQueue OpenMessageQueue(RunState& run) {
 void CloseMessageQueue(MessageQueue& queue) { queue.Files = nullptr; }
 
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
+  return DecodeMessageText(ReadQueuedStoredText(queue, k, recipient));
+}
+
+std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient) {
   uint8_t entry[kIndexEntrySize];
   ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
   recipient = GetWord(entry + kRecipientAt);
@@ -172,13 +176,13 @@ std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
     RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
   std::vector<uint8_t> stored(static_cast<size_t>(length));
   if (length > 0) ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
-  return DecodeMessageText(stored);
+  return stored;
 }
 
 std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
   std::string text(stored.size(), '\0');
-  for (size_t i = 0; i < stored.size(); ++i)
-    text[i] = static_cast<char>(stored[i] > kTextShift ? stored[i] - kTextShift : stored[i]);
+  static_assert(DecodedMessageChar(kTextShift + 'A') == 'A' && DecodedMessageChar(kTextShift) == kTextShift);
+  for (size_t i = 0; i < stored.size(); ++i) text[i] = DecodedMessageChar(stored[i]);
   return text;
 }
 

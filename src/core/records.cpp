@@ -439,6 +439,8 @@ KnownFiles& KnownFilesOf(RunState& run) {
     known.Folder = run.GameFolder;
     known.Ids.fill(-1);
     known.PlayerPack = -2;
+    known.PlayerTexts.clear();
+    known.PlayerTextKnown.clear();
     known.ConsolePack = -2;
     known.Lookups.fill(-2);
   }

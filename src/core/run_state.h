@@ -112,6 +112,9 @@ struct KnownFiles {
   // the player texts' LANG.PLN (-1 none, the built-in pack) and the console texts'
   // pack; -2 while not looked up yet.
   GameFileId PlayerPack = -2;
+  // The player texts looked up so far, by number (kept while the folder is held).
+  std::vector<std::string> PlayerTexts;
+  std::vector<bool> PlayerTextKnown;
   GameFileId ConsolePack = -2;
   int16_t ConsolePackMode = -1;  // the LanguagePackMode the console pack was found for
   // The specification files and the name files, wherever they were found (-2: not yet);
@@ -131,7 +134,8 @@ struct ScannedLine {
 
 struct ScannedMessage {
   bool Split = false;
-  std::string Text;  // the decoded text the lines were split from
+  std::vector<uint8_t> Stored;  // the text as MESS.TMP held it
+  std::string Text;             // decoded
   std::vector<ScannedLine> Lines;
 };
 

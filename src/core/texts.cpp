@@ -325,6 +325,9 @@ GameFileId PlayerPackFile(RunState& run) {
   return id;
 }
 
+// Player text n from the pack in use.
+std::string PlayerTextOfPack(RunState& run, int n);
+
 }  // namespace
 
 void SelectLanguagePack(RunState& run) {
@@ -364,6 +367,28 @@ std::string PlayerTextPack(RunState& run) {
 }
 
 std::string PlayerText(RunState& run, int n) {
+  // A text already looked up in this run (while the folder is held, the pack stays).
+  constexpr int kTextNumbers = 985;
+  const bool keep = GameFilesKept(run.Files) && n >= 0 && n < kTextNumbers;
+  if (keep) {
+    KnownFiles& known = KnownFilesOf(run);
+    if (known.PlayerTextKnown.empty()) {
+      known.PlayerTexts.resize(kTextNumbers);
+      known.PlayerTextKnown.resize(kTextNumbers);
+    }
+    const auto at = static_cast<size_t>(n);
+    if (!known.PlayerTextKnown[at]) {
+      known.PlayerTexts[at] = PlayerTextOfPack(run, n);
+      known.PlayerTextKnown[at] = true;
+    }
+    return known.PlayerTexts[at];
+  }
+  return PlayerTextOfPack(run, n);
+}
+
+namespace {
+
+std::string PlayerTextOfPack(RunState& run, int n) {
   // 1. LANG.PLN of the current folder, else the game folder's; without either, the
   // English texts built into the add-on.
   const GameFileId pack = PlayerPackFile(run);
@@ -383,5 +408,7 @@ std::string PlayerText(RunState& run, int n) {
   }
   return "Language Pointer Error: " + SignedText(n);
 }
+
+}  // namespace
 
 }  // namespace ox
