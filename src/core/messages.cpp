@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -26,6 +27,16 @@ constexpr int kLengthAt = 6;     // length in bytes (word)
 
 constexpr int kTextShift = 13;       // MESS.TMP stores every character as its code + 13
 constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
+
+// How MESS.TMP stores each character: its code + 13; one that would be stored above
+// 254 becomes a blank.
+constexpr std::array<uint8_t, 256> kStoredChar = [] {
+  std::array<uint8_t, 256> table{};
+  for (int code = 0; code < 256; ++code)
+    table[static_cast<size_t>(code)] =
+        static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
+  return table;
+}();
 
 // The header number: no sign blank, zeros on the left up to three characters.
 std::string HeaderNumber(int16_t number) {
@@ -126,10 +137,8 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
 
   // 6. Encode the body.
   std::vector<uint8_t> stored(body.size());
-  for (size_t k = 0; k < body.size(); ++k) {
-    const auto code = static_cast<uint8_t>(body[k]);
-    stored[k] = static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
-  }
+  const auto* in = reinterpret_cast<const uint8_t*>(body.data());
+  std::transform(in, in + body.size(), stored.data(), [](uint8_t code) { return kStoredChar[code]; });
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.

@@ -114,6 +114,12 @@ int ReportStop(RunState& run) {
   LogDiagnostic(run, "orbitax: stopped by " + std::string(StopSignalName(signal)) + " during phase" +
                          SignedText(run.Phase) + " in " + ShownPath(run, "") +
                          "; the phase is not recorded. The next run restores the folder and runs the phase again.");
+  // The folder as the stopped phase left it, its log lines too (the journal stays).
+  try {
+    FlushGameFiles(run.Files);
+  } catch (const Fault&) {
+    // The next run puts the folder back all the same.
+  }
   ConsoleFlush();
   return kExitInterrupted + signal;
 }
@@ -418,6 +424,8 @@ int RunOrbitax(const std::string& tail) {
   CatchStopSignals();
   run.Random = SeededRandomSource();
   try {
+    // The phase's changes reach the files when it completes: the journal covers them.
+    run.Files.WriteBehind = true;
     BeginPhase(run.Files);
     // B. Host check.
     run.MaxShips = 500;

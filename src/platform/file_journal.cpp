@@ -163,19 +163,29 @@ void EnsureJournal(GameFiles& files) {
   files.JournalEnd = sizeof kMagic;
 }
 
-// Appends records and flushes them: only then may the changes they protect be made.
-void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
-  if (records.empty()) return;
+// Appends encoded records and flushes them: only then may the changes they protect be made.
+void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
-  std::vector<uint8_t> bytes;
-  for (const Record& r : records) Encode(r, bytes);
   // The first records also make the journal's own name last: a journal lost with a
   // power cut would leave nothing to restore from.
   if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
       !CountedDataSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
+}
+
+// Records to the journal: held while the phase writes behind, else written and flushed.
+void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
+  if (records.empty()) return;
+  std::vector<uint8_t> bytes;
+  for (const Record& r : records) Encode(r, bytes);
+  if (files.WriteBehind) {
+    files.JournalHeld.insert(files.JournalHeld.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  WriteRecordBytes(files, bytes);
 }
 
 // The record a file needs before a change at firstTouched; false when it has enough.
@@ -304,6 +314,7 @@ void ClosePhase(GameFiles& files) {
   if (files.JournalFd >= 0) ::close(files.JournalFd);
   files.JournalFd = -1;
   files.JournalEnd = 0;
+  files.JournalHeld.clear();
   files.PhaseOpen = false;
   for (GameFileEntry& f : files.Files) {
     f.Journal = 0;
@@ -333,6 +344,13 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files) {
     return {};
   }
   return RestoreFrom(files, kJournalName, records);
+}
+
+void SyncJournal(GameFiles& files) {
+  if (files.JournalHeld.empty()) return;
+  std::vector<uint8_t> held;
+  held.swap(files.JournalHeld);
+  WriteRecordBytes(files, held);
 }
 
 void BeginPhase(GameFiles& files) {
@@ -372,6 +390,9 @@ void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const
 void CompletePhase(GameFiles& files) {
   RequireLock(files);
   if (!files.PhaseOpen) return;
+  // 0. What the phase held back goes to the files (its journal records first).
+  FlushGameFiles(files);
+  SyncJournal(files);
   if (files.JournalFd < 0) {  // the phase changed nothing
     ClosePhase(files);
     return;
@@ -432,7 +453,9 @@ void CompletePhase(GameFiles& files) {
   Record done;
   done.Kind = kComplete;
   after.push_back(done);
-  WriteRecords(files, after);
+  std::vector<uint8_t> afterBytes;
+  for (const Record& r : after) Encode(r, afterBytes);
+  WriteRecordBytes(files, afterBytes);  // the commit point: never held
   // 3. The flushed Complete record is the moment the phase is done; the rename makes the
   //    journal the undo level (a run that finds a complete JOURNAL renames it itself).
   const std::string path = JournalPath(files, kJournalName);
@@ -445,7 +468,10 @@ JournalOutcome AbandonPhase(GameFiles& files) {
   if (!files.PhaseOpen) return {};
   const bool journaled = files.JournalFd >= 0;
   ClosePhase(files);
-  if (!journaled) return {};
+  if (!journaled) {
+    ForgetGameFiles(files);  // what was held back is dropped; the files were not touched
+    return {};
+  }
   const std::string path = JournalPath(files, kJournalName);
   return RestoreFrom(files, kJournalName, Decode(ReadJournalFile(path)));
 }

@@ -86,6 +86,14 @@ struct GameFileEntry {
   int64_t JournalLength = -1;  // the length before the phase (-1: it did not exist)
   std::string JournalName;     // the name the record was kept under
   bool Changed = false;        // written in this phase: flushed when the phase completes
+  // Changes held back inside a phase (GameFiles::WriteBehind): the bytes [DirtyFrom,
+  // DirtyTo) of Bytes, or, for a file that is not in memory (a log), Pending to go at
+  // PendingAt.
+  int64_t DirtyFrom = -1;
+  int64_t DirtyTo = -1;
+  std::vector<uint8_t> Pending;
+  int64_t PendingAt = -1;
+  bool TruncatePending = false;  // the file is cut to Bytes' length when the changes go out
 };
 
 struct GameFiles {
@@ -98,12 +106,22 @@ struct GameFiles {
   // restored): the driver shows them on the screen and writes them to HOST.LOG.
   std::vector<std::string> Notices;
   FileFaults Faults;
+  // Inside a phase, changes go to memory only and reach the files in one write each
+  // when the phase completes (or when a whole-file operation needs them there): the
+  // journal puts the folder back whatever happens before that, so nothing can see the
+  // files in between. Opening a file for writing still happens at the first change, so
+  // a file that cannot be written says so there. A write that fails when the changes
+  // go out spoils the phase, which is given up.
+  bool WriteBehind = false;
   // The folder's lock (folder_lock.h) and the phase's journal (file_journal.h).
   int LockFolder = -1;
   int LockFd = -1;
   bool PhaseOpen = false;
   int JournalFd = -1;
   int64_t JournalEnd = 0;
+  // Records of a phase that writes behind, not in the journal yet: they go there (and
+  // are flushed) before any change reaches a file.
+  std::vector<uint8_t> JournalHeld;
   std::vector<std::string> FoldersChanged;  // folders whose entries changed in the phase
 
   GameFiles() = default;
@@ -188,6 +206,9 @@ inline void WriteGamePath(GameFiles& files, const std::string& path, int64_t off
 inline bool GamePathExists(GameFiles& files, const std::string& path) {
   return GameFileExists(files, FindGameFile(files, path));
 }
+
+// Writes what the phase held back (WriteBehind) to the files, one write per file.
+void FlushGameFiles(GameFiles& files);
 
 // True while the layer may keep what it read (the folder is locked or a phase is open):
 // callers may then keep what they derived from the files for the rest of the run.
