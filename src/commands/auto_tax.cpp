@@ -1,7 +1,9 @@
 #include "commands/auto_tax.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "commands/arguments.h"
 #include "core/host_config.h"
@@ -34,14 +36,23 @@ int16_t TaxOf(double value) {
 double ClanRoot(int32_t clans) { return std::sqrt(clans > 0 ? clans / 10000.0 : 0.0); }
 
 // The ships at the planet's position that give the happiness bonus.
-int BonusShipsAt(const RunState& run, int16_t x, int16_t y) {
+// Of every ship that gives the bonus, where it is (found once for all the planets).
+std::vector<std::array<int16_t, 2>> BonusShipPositions(const RunState& run) {
   const int16_t mission = run.Host.HostKind == kHostSrace ? kBonusMissionSrace : kBonusMission;
-  int k = 0;
+  std::vector<std::array<int16_t, 2>> at;
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
     const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(s)];
-    if (ship.Owner < 1 || ship.Owner > kPlayers || ship.X != x || ship.Y != y) continue;
-    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace && ship.Mission == mission) ++k;
+    if (ship.Owner < 1 || ship.Owner > kPlayers) continue;
+    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace && ship.Mission == mission)
+      at.push_back({ship.X, ship.Y});
   }
+  return at;
+}
+
+int BonusShipsAt(const std::vector<std::array<int16_t, 2>>& bonusShips, int16_t x, int16_t y) {
+  int k = 0;
+  for (const auto& xy : bonusShips)
+    if (xy[0] == x && xy[1] == y) ++k;
   return k;
 }
 
@@ -73,6 +84,8 @@ void AutoTaxPlanets(RunState& run, int player, int level, const std::string& fil
       run.World.PlayerRace[static_cast<size_t>(player)] == kHotPlanetRace && Race7TemperaturePreferenceOn(run);
   const bool filtered = !filter.empty() && filter[0] != '*';
   int taxed = 0;
+  const bool bonusOn = HappyStarbasePlanetsOn(run);
+  const auto bonusShips = bonusOn ? BonusShipPositions(run) : std::vector<std::array<int16_t, 2>>{};
   for (int p = 1; p <= kPlanets; ++p) {
     const PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];
     if (entry.Owner != player) continue;
@@ -83,9 +96,8 @@ void AutoTaxPlanets(RunState& run, int player, int level, const std::string& fil
       if (filtered && WithoutTrailingBlanks(FieldText(planet.FriendlyCode)) != filter) continue;
       // 2.-3. The happiness bonus of the ships in orbit (the host's word that switches
       //       the happy starbase planets on switches this bonus on too).
-      const double bonus = HappyStarbasePlanetsOn(run)
-                               ? static_cast<double>(BonusShipsAt(run, entry.X, entry.Y)) * StarbaseHappinessBonus(run)
-                               : 0.0;
+      const double bonus =
+          bonusOn ? static_cast<double>(BonusShipsAt(bonusShips, entry.X, entry.Y)) * StarbaseHappinessBonus(run) : 0.0;
       // 4.-5. The two taxes.
       planet.NativeTax = NativeTaxFor(planet, target, bonus);
       planet.ColonistTax = ColonistTaxFor(planet, target, bonus, hot);

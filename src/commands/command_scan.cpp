@@ -133,14 +133,57 @@ bool IsCommandHeader(const std::string& line, int recipient) {
   return HeaderRace(line[3]) == recipient;
 }
 
-// The command lines of a message (its line number and text, leading blanks removed),
-// by the rules the scan reads them with; none when it is no command message.
-std::vector<std::pair<int, std::string>> CommandLinesOf(const std::vector<std::string>& lines, int recipient) {
+// The lines of a decoded message, each without its leading blanks; from line 4 on the
+// keyword (upper case), the arguments and the keyword's entry in the command table.
+void SplitScannedLines(ScannedMessage& m) {
+  m.Lines.clear();
+  for (std::string& rawLine : SplitMessageLines(m.Text)) {
+    ScannedLine l;
+    l.Line = WithoutLeadingBlanks(rawLine);
+    if (m.Lines.size() >= 3 && !l.Line.empty()) {
+      const size_t blank = l.Line.find(' ');
+      l.Keyword = UpperText(WithoutTrailingBlanks(l.Line.substr(0, blank)));
+      if (blank != std::string::npos) l.Arguments = WithoutLeadingBlanks(l.Line.substr(blank + 1));
+      const CommandKeyword* command = FindCommand(l.Keyword);
+      l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+    }
+    m.Lines.push_back(std::move(l));
+  }
+  m.Split = true;
+}
+
+// The lines of message k as MESS.TMP stores it: decoded and split once, and kept for
+// the later steps while the message holds the same bytes.
+const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::vector<uint8_t>& stored) {
+  auto& all = run.ScannedMessages;
+  if (all.size() <= static_cast<size_t>(k)) all.resize(static_cast<size_t>(k) + 1);
+  ScannedMessage& m = all[static_cast<size_t>(k)];
+  if (m.Split && m.Stored == stored) return m;
+  m.Text = DecodeMessageText(stored);
+  m.Stored = std::move(stored);
+  SplitScannedLines(m);
+  return m;
+}
+
+// The first line of a stored message, decoded.
+std::string FirstLine(const std::vector<uint8_t>& stored) {
+  std::string line;
+  for (const uint8_t b : stored) {
+    const char c = DecodedMessageChar(b);
+    if (c == '\r') break;
+    line += c;
+  }
+  return line;
+}
+
+// The command lines of a message (its line number and text), by the rules the scan
+// reads them with; none when it is no command message.
+std::vector<std::pair<int, std::string>> CommandLinesOf(const ScannedMessage& message, int recipient) {
   std::vector<std::pair<int, std::string>> found;
   int lineNumber = 0;
-  for (const std::string& rawLine : lines) {
+  for (const ScannedLine& scannedLine : message.Lines) {
     ++lineNumber;
-    const std::string line = WithoutLeadingBlanks(rawLine);
+    const std::string& line = scannedLine.Line;
     if (lineNumber == 1) {
       if (!IsCommandHeader(line, recipient)) return {};
       continue;
@@ -173,21 +216,20 @@ enum class AfterScan { Kept, Withdrawn };
 
 // Reads the command lines of a message and carries out those of this step. Withdrawn:
 // the message is to be withdrawn (relayed, or scanned in step 10).
-AfterScan ScanCommandMessage(RunState& run, int step, std::string& text, int16_t recipient,
+AfterScan ScanCommandMessage(RunState& run, int step, const ScannedMessage& message, int16_t recipient,
                              const CommandSource& source) {
-  const std::vector<std::string> lines = SplitMessageLines(text);
+  // Line 1, the header: the message must be addressed to the race that wrote it.
+  if (message.Lines.empty() || !IsCommandHeader(message.Lines[0].Line, recipient)) return AfterScan::Kept;
   if (CollectsReceipts(run, source) && run.Receipts.Entered.count(source) == 0)
-    EnterCommandLines(run, source, recipient, CommandLinesOf(lines, recipient));
+    EnterCommandLines(run, source, recipient, CommandLinesOf(message, recipient));
+  std::string text;  // the whole message, for a command that relays it
+  bool haveText = false;
   bool scanned = false;
   int lineNumber = 0;
-  for (const std::string& rawLine : lines) {
+  for (const ScannedLine& scannedLine : message.Lines) {
     ++lineNumber;
-    const std::string line = WithoutLeadingBlanks(rawLine);
-    // Line 1, the header: the message must be addressed to the race that wrote it.
-    if (lineNumber == 1) {
-      if (!IsCommandHeader(line, recipient)) return AfterScan::Kept;
-      continue;
-    }
+    const std::string& line = scannedLine.Line;
+    if (lineNumber == 1) continue;
     if (line.empty()) continue;
     // Lines 2 and 3 are the sender and the addressee.
     if (lineNumber <= 3) continue;
@@ -195,15 +237,13 @@ AfterScan ScanCommandMessage(RunState& run, int step, std::string& text, int16_t
     if (lineNumber == 4 && line[0] == '<') return AfterScan::Kept;
 
     scanned = true;
-    const size_t blank = line.find(' ');
-    const std::string keyword = UpperText(WithoutTrailingBlanks(line.substr(0, blank)));
-    std::string argumentText =
-        blank == std::string::npos ? std::string() : WithoutLeadingBlanks(line.substr(blank + 1));
-    const CommandKeyword* command = FindCommand(keyword);
+    const std::string& keyword = scannedLine.Keyword;
+    const CommandKeyword* command =
+        scannedLine.Command < 0 ? nullptr : &CommandKeywords()[static_cast<size_t>(scannedLine.Command)];
     if (command == nullptr) {
       if (step == 1) {
         const CurrentLine current(run, source, lineNumber);
-        UnknownCommand(run, recipient, keyword + " " + argumentText);
+        UnknownCommand(run, recipient, keyword + " " + scannedLine.Arguments);
       }
       continue;
     }
@@ -216,6 +256,11 @@ AfterScan ScanCommandMessage(RunState& run, int step, std::string& text, int16_t
     if (!CommandEnabled(run, *command)) {
       Refuse(run, SwitchedOffBecause(run, *command));
       continue;
+    }
+    std::string argumentText = scannedLine.Arguments;  // the command may change its copy
+    if (!haveText) {
+      text = message.Text;
+      haveText = true;
     }
     ExecuteCommand(run, text, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
@@ -230,8 +275,11 @@ AfterScan ScanCommandMessage(RunState& run, int step, std::string& text, int16_t
 // Message k of the queue.
 void ScanQueuedMessage(RunState& run, int step, MessageQueue& queue, int k) {
   int16_t recipient = 0;
-  std::string text = ReadQueuedMessage(queue, k, recipient);
-  if (ScanCommandMessage(run, step, text, recipient, CommandSource{false, k}) == AfterScan::Withdrawn)
+  std::vector<uint8_t> stored = ReadQueuedStoredText(queue, k, recipient);
+  // Only a command message is decoded whole.
+  if (!IsCommandHeader(WithoutLeadingBlanks(FirstLine(stored)), recipient)) return;
+  const ScannedMessage& message = ScannedLinesOf(run, k, stored);
+  if (ScanCommandMessage(run, step, message, recipient, CommandSource{false, k}) == AfterScan::Withdrawn)
     WithdrawQueuedMessage(queue, k);
 }
 
@@ -274,9 +322,11 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
   for (GameMasterMessage& m : run.GameMaster.Messages) {
     if (m.Withdrawn) continue;
     try {
-      std::string text = m.Text;
+      ScannedMessage message;
+      message.Text = m.Text;
+      SplitScannedLines(message);
       const CommandSource source{true, m.Race};
-      if (ScanCommandMessage(run, step, text, static_cast<int16_t>(m.Race), source) == AfterScan::Withdrawn)
+      if (ScanCommandMessage(run, step, message, static_cast<int16_t>(m.Race), source) == AfterScan::Withdrawn)
         m.Withdrawn = true;
     } catch (const Fault& fault) {
       ReportError(run, kErrorGameMaster, fault.Code, 0, 0, 0, run.GameMaster.File);
@@ -336,17 +386,15 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
 
 std::vector<std::string> SplitMessageLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      line += text[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\r', start);
+    if (end == std::string::npos) break;
+    lines.emplace_back(text, start, end - start);
+    start = end + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
   }
-  lines.push_back(line);
+  lines.emplace_back(text, start);
   return lines;
 }
 

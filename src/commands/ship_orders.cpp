@@ -92,9 +92,8 @@ void WaypointCommand(RunState& run, const std::string& /*keyword*/, std::string&
   const std::array<char, 3> code = FriendlyCodeOf(group);
   int moved = 0;
   for (int s = 1; s <= run.MaxShips; ++s) {
-    if (!PlayerOwnsShip(run, s, player)) continue;
+    if (!PlayerOwnsShip(run, s, player) || ShipFriendlyCode(run, s) != code) continue;
     ReadShip(run, s, rec);
-    if (rec.FriendlyCode != code) continue;
     if (x == 0) x = rec.X;
     if (y == 0) y = rec.Y;
     SendShipTo(run, s, rec, x, y);

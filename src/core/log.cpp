@@ -12,17 +12,13 @@ namespace ox {
 
 void LogLine(RunState& run, const std::string& text, int show) {
   if (show > 0) ConsolePrintLine(text);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "HOST.LOG")), text);
+  AppendGameTextLine(run.Files, KnownFileId(run, kHostLogFile), text);
 }
 
-std::string ShownPath(const RunState& run, const std::string& name) {
-  // The folder the run's game-file layer works on (the path as typed first), and a file
-  // in it by its name on disk, or the name it gets when it is created.
-  const auto known = run.Files.FolderOfPrefix.find(run.GameFolder);
-  std::string path = known != run.Files.FolderOfPrefix.end() ? GameFolderNative(run.Files, known->second)
-                                                             : ResolveTypedPath(run.GameFolder);
-  if (!path.empty() && path.back() != '/') path += '/';
-  if (!name.empty()) path = ResolveTypedPath(path + name);
+std::string ShownPath(RunState& run, const std::string& name) {
+  // Where the run's files are: the folder resolved once from what was typed.
+  std::string path = name.empty() ? GameFolderNative(run.Files, FindGameFolder(run.Files, run.GameFolder))
+                                  : GameFileNativePath(run.Files, FindGameFile(run.Files, GamePath(run, name)));
   if (path.empty() || path[0] != '/') path = CurrentFolderText() + path;
   // "./" says nothing to the reader.
   for (size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
@@ -37,7 +33,7 @@ void LogDiagnostic(RunState& run, const std::string& text) {
   ConsoleColour(kLightGrey);
   ConsolePrintLine();
   ConsoleUse(ConsoleStream::Progress);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "HOST.LOG")), text);
+  AppendGameTextLine(run.Files, KnownFileId(run, kHostLogFile), text);
 }
 
 void Banner(const std::string& text, int fg, int bg) {

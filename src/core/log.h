@@ -25,7 +25,7 @@ enum ExitStatus : int {
 
 // The real Linux path of a game file (or of the game folder, for an empty name) as the
 // screen shows it: found whatever the case, absolute.
-std::string ShownPath(const RunState& run, const std::string& name);
+std::string ShownPath(RunState& run, const std::string& name);
 
 // Appends text as one line to HOST.LOG; shows it on the screen as well when show > 0.
 void LogLine(RunState& run, const std::string& text, int show = 1);

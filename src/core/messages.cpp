@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -25,6 +26,16 @@ constexpr int kLengthAt = 6;     // length in bytes (word)
 
 constexpr int kTextShift = 13;       // MESS.TMP stores every character as its code + 13
 constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
+
+// How MESS.TMP stores each character: its code + 13; one that would be stored above
+// 254 becomes a blank.
+constexpr std::array<uint8_t, 256> kStoredChar = [] {
+  std::array<uint8_t, 256> table{};
+  for (int code = 0; code < 256; ++code)
+    table[static_cast<size_t>(code)] =
+        static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
+  return table;
+}();
 
 // The header number: no sign blank, zeros on the left up to three characters.
 std::string HeaderNumber(int16_t number) {
@@ -104,7 +115,7 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
   GameFiles& files = run.Files;
-  const GameFileId index = FindGameFile(files, GamePath(run, "MESSPNT.TMP"));
+  const GameFileId index = KnownFileId(run, kMessageIndexFile);
   const int16_t count = MessageCount(files, index);
   const int16_t newCount = CheckedWord(count + 1);
 
@@ -126,16 +137,12 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
 
   // 6. Encode the body.
   std::vector<uint8_t> stored(body.size());
-  for (size_t k = 0; k < body.size(); ++k) {
-    int code = static_cast<unsigned char>(body[k]);
-    if (code + kTextShift > kHighestStored) code = ' ';
-    stored[k] = static_cast<uint8_t>(code + kTextShift);
-  }
+  const auto* in = reinterpret_cast<const uint8_t*>(body.data());
+  std::transform(in, in + body.size(), stored.data(), [](uint8_t code) { return kStoredChar[code]; });
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
-  WriteGameBytes(files, FindGameFile(files, GamePath(run, "MESS.TMP")), int64_t{position} - 1, stored.data(),
-                 stored.size());
+  WriteGameBytes(files, KnownFileId(run, kMessageTextFile), int64_t{position} - 1, stored.data(), stored.size());
   uint8_t entry[kIndexEntrySize];
   PutWord(entry + kRecipientAt, static_cast<int16_t>(recipient));
   PutLong(entry + kPositionAt, position);
@@ -165,6 +172,10 @@ MessageQueue OpenMessageQueue(RunState& run) {
 void CloseMessageQueue(MessageQueue& queue) { queue.Files = nullptr; }
 
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
+  return DecodeMessageText(ReadQueuedStoredText(queue, k, recipient));
+}
+
+std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient) {
   uint8_t entry[kIndexEntrySize];
   ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
   recipient = GetWord(entry + kRecipientAt);
@@ -174,13 +185,13 @@ std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
     RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
   std::vector<uint8_t> stored(static_cast<size_t>(length));
   if (length > 0) ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
-  return DecodeMessageText(stored);
+  return stored;
 }
 
 std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
   std::string text(stored.size(), '\0');
-  for (size_t i = 0; i < stored.size(); ++i)
-    text[i] = static_cast<char>(stored[i] > kTextShift ? stored[i] - kTextShift : stored[i]);
+  static_assert(DecodedMessageChar(kTextShift + 'A') == 'A' && DecodedMessageChar(kTextShift) == kTextShift);
+  for (size_t i = 0; i < stored.size(); ++i) text[i] = DecodedMessageChar(stored[i]);
   return text;
 }
 
@@ -232,7 +243,7 @@ void OpenErrorLog(RunState& run, const std::string& versionText) {
 void ReportError(RunState& run, ErrorKind kind, int faultCode, long a, long b, long c, const std::string& text) {
   const std::string line =
       ConsoleText(run, 272) + SignedText(faultCode) + " in " + ErrorContext(run, kind, a, b, c, text);
-  AppendGameTextLine(run.Files, FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG")), line);
+  AppendGameTextLine(run.Files, KnownFileId(run, kErrorLogFile), line);
   if (run.ErrorCount < std::numeric_limits<int32_t>::max()) ++run.ErrorCount;
   // The screen and HOST.LOG get the line with what the fault says about its cause.
   const std::string cause = CauseOfFaultInHand(faultCode);

@@ -43,9 +43,13 @@ void CloseMessageQueue(MessageQueue& queue);
 // The text of a message as MESS.TMP stores it, decoded: every code of 14 or more
 // lowered by 13.
 std::string DecodeMessageText(const std::vector<uint8_t>& stored);
+// One character as MESS.TMP stores it (its code + 13), decoded.
+constexpr char DecodedMessageChar(uint8_t stored) { return static_cast<char>(stored > 13 ? stored - 13 : stored); }
 // Message k, decoded, and its recipient. An
 // entry whose text lies outside MESS.TMP raises the file access fault.
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient);
+// The same, the text as MESS.TMP stores it (not decoded).
+std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient);
 // Message k's recipient becomes kWithdrawnRecipient.
 void WithdrawQueuedMessage(MessageQueue& queue, int k);
 

@@ -276,17 +276,22 @@ static_assert(LayoutCovers<TrueHullRow>([](auto& io, auto& r) { WalkTrueHull(io,
 // ---------------------------------------------------------------------------
 
 template <int Size, class R, class DecodeFn>
-void ReadRecordAt(RunState& run, const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
-  std::array<uint8_t, Size> bytes{};
-  ReadGameBytes(run.Files, FindGameFile(run.Files, path), offset, bytes.data(), bytes.size());
+void ReadRecordAt(RunState& run, GameFileId file, int64_t offset, R& rec, DecodeFn decode) {
+  std::array<uint8_t, Size> bytes;
+  ReadGameBytes(run.Files, file, offset, bytes.data(), bytes.size());
   rec = decode(bytes.data());
 }
 
+template <int Size, class R, class DecodeFn>
+void ReadRecordAt(RunState& run, const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
+  ReadRecordAt<Size>(run, FindGameFile(run.Files, path), offset, rec, decode);
+}
+
 template <int Size, class R, class EncodeFn>
-void WriteRecordAt(RunState& run, const std::string& path, int64_t offset, const R& rec, EncodeFn encode) {
+void WriteRecordAt(RunState& run, GameFileId file, int64_t offset, const R& rec, EncodeFn encode) {
   std::array<uint8_t, Size> bytes{};
   encode(rec, bytes.data());
-  WriteGameBytes(run.Files, FindGameFile(run.Files, path), offset, bytes.data(), bytes.size());
+  WriteGameBytes(run.Files, file, offset, bytes.data(), bytes.size());
 }
 
 // RACE.NM: field width and offset of player p's name in form 1 (long), 2 (short), 3 (adjective).
@@ -417,6 +422,40 @@ void EncodeTrueHull(const TrueHullRow& r, uint8_t* b) {
 
 std::string HostFilePath(const RunState& run, const std::string& name) { return GamePath(run, name); }
 
+namespace {
+// clang-format off
+constexpr const char* kKnownFileNames[kKnownFileCount] = {
+    "PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
+    "MESSPNT.TMP", "MESS.TMP", "ORBIXERR.LOG", "HOST.LOG", "REMOTE2.HST",
+};
+// clang-format on
+}  // namespace
+
+KnownFiles& KnownFilesOf(RunState& run) {
+  KnownFiles& known = run.Known;
+  if (known.In != &run.Files || known.Folder != run.GameFolder) {
+    known.In = &run.Files;
+    known.Folder = run.GameFolder;
+    known.Ids.fill(-1);
+    known.PlayerPack = -2;
+    known.PlayerTexts.clear();
+    known.PlayerTextKnown.clear();
+    known.ConsolePack = -2;
+    known.Lookups.fill(-2);
+  }
+  return known;
+}
+
+GameFileId FindKnownFile(RunState& run, KnownFile file) {
+  KnownFiles& known = KnownFilesOf(run);
+  GameFileId& id = known.Ids[file];
+  // An id found in files that were since replaced by others is looked up again.
+  if (id < 0 || static_cast<size_t>(id) >= run.Files.Files.size() ||
+      run.Files.Files[static_cast<size_t>(id)].Key != kKnownFileNames[file])
+    id = FindGameFile(run.Files, GamePath(run, kKnownFileNames[file]));
+  return id;
+}
+
 std::string NameFilePath(RunState& run, const std::string& name) {
   const std::string inGame = GamePath(run, name);
   return GamePathExists(run.Files, inGame) || !GamePathExists(run.Files, name) ? inGame : name;
@@ -426,79 +465,110 @@ std::string SpecFilePath(RunState& run, const std::string& name) {
   return GamePathExists(run.Files, name) ? name : GamePath(run, name);
 }
 
+namespace {
+
+// The file of a lookup, found once while the folder is held (every time otherwise, as
+// another program may change what is there).
+template <class PathFn>
+GameFileId LookedUp(RunState& run, LookedUpFile which, PathFn path) {
+  GameFileId& kept = KnownFilesOf(run).Lookups[which];
+  if (!GameFilesKept(run.Files)) return FindGameFile(run.Files, path());
+  if (kept < 0) kept = FindGameFile(run.Files, path());
+  return kept;
+}
+
+GameFileId SpecFile(RunState& run, LookedUpFile which, const char* name) {
+  return LookedUp(run, which, [&] { return SpecFilePath(run, name); });
+}
+
+GameFileId NameFile(RunState& run, LookedUpFile which, const char* name) {
+  return LookedUp(run, which, [&] { return NameFilePath(run, name); });
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Accessors.
 // ---------------------------------------------------------------------------
 
 void ReadPlanet(RunState& run, int n, PlanetRecord& rec) {
-  ReadRecordAt<kPlanetRecordSize>(run, HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, DecodePlanet);
+  ReadRecordAt<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec, DecodePlanet);
 }
 
 void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
-  WriteRecordAt<kPlanetRecordSize>(run, HostFilePath(run, "PDATA.HST"), PlanetRecordOffset(n), rec, EncodePlanet);
+  WriteRecordAt<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec, EncodePlanet);
 }
 
 void ReadShip(RunState& run, int n, ShipRecord& rec) {
-  ReadRecordAt<kShipRecordSize>(run, HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, DecodeShip);
+  ReadRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, DecodeShip);
+}
+
+std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
+  constexpr int kFriendlyCodeAt = 4;
+  std::array<uint8_t, 3> bytes;
+  ReadGameBytes(run.Files, KnownFileId(run, kShipFile), ShipRecordOffset(n) + kFriendlyCodeAt, bytes.data(),
+                bytes.size());
+  return {static_cast<char>(bytes[0]), static_cast<char>(bytes[1]), static_cast<char>(bytes[2])};
 }
 
 void WriteShip(RunState& run, int n, const ShipRecord& rec) {
-  WriteRecordAt<kShipRecordSize>(run, HostFilePath(run, "SHIP.HST"), ShipRecordOffset(n), rec, EncodeShip);
+  WriteRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, EncodeShip);
   // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
-  std::vector<uint8_t> position(6);
+  std::array<uint8_t, 6> position{};
   PutWord(position.data() + 0, rec.X);
   PutWord(position.data() + 2, rec.Y);
   PutWord(position.data() + 4, rec.Owner);
-  WriteGamePath(run.Files, HostFilePath(run, "SHIPXY.HST"), ShipPositionOffset(n), position);
+  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), ShipPositionOffset(n), position.data(),
+                 position.size());
 }
 
 void ReadBase(RunState& run, int n, BaseRecord& rec) {
-  ReadRecordAt<kBaseRecordSize>(run, HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, DecodeBase);
+  ReadRecordAt<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec, DecodeBase);
 }
 
 void WriteBase(RunState& run, int n, const BaseRecord& rec) {
-  WriteRecordAt<kBaseRecordSize>(run, HostFilePath(run, "BDATA.HST"), BaseRecordOffset(n), rec, EncodeBase);
+  WriteRecordAt<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec, EncodeBase);
 }
 
 void ReadMinefield(RunState& run, int n, MinefieldRecord& rec) {
-  ReadRecordAt<kMinefieldRecordSize>(run, HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+  ReadRecordAt<kMinefieldRecordSize>(run, KnownFileId(run, kMinefieldFile), MinefieldRecordOffset(n), rec,
                                      DecodeMinefield);
 }
 
 void WriteMinefield(RunState& run, int n, const MinefieldRecord& rec) {
-  WriteRecordAt<kMinefieldRecordSize>(run, HostFilePath(run, "MINES.HST"), MinefieldRecordOffset(n), rec,
+  WriteRecordAt<kMinefieldRecordSize>(run, KnownFileId(run, kMinefieldFile), MinefieldRecordOffset(n), rec,
                                       EncodeMinefield);
 }
 
 void ReadHullSpec(RunState& run, int n, HullSpec& rec) {
   if (n < 1 || n > kHullTypes) return;
-  ReadRecordAt<kHullSpecSize>(run, SpecFilePath(run, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1), rec,
-                              DecodeHullSpec);
+  ReadRecordAt<kHullSpecSize>(run, SpecFile(run, kHullSpecLookup, "HULLSPEC.DAT"), int64_t{kHullSpecSize} * (n - 1),
+                              rec, DecodeHullSpec);
 }
 
 void ReadEngineSpec(RunState& run, int n, EngineSpec& rec) {
   if (n < 1 || n > kEngineTypes) return;
-  ReadRecordAt<kEngineSpecSize>(run, SpecFilePath(run, "ENGSPEC.DAT"), int64_t{kEngineSpecSize} * (n - 1), rec,
-                                DecodeEngineSpec);
+  ReadRecordAt<kEngineSpecSize>(run, SpecFile(run, kEngineSpecLookup, "ENGSPEC.DAT"),
+                                int64_t{kEngineSpecSize} * (n - 1), rec, DecodeEngineSpec);
 }
 
 void ReadBeamSpec(RunState& run, int n, BeamSpec& rec) {
   if (n < 1 || n > kBeamTypes) return;
-  ReadRecordAt<kBeamSpecSize>(run, SpecFilePath(run, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1), rec,
-                              DecodeBeamSpec);
+  ReadRecordAt<kBeamSpecSize>(run, SpecFile(run, kBeamSpecLookup, "BEAMSPEC.DAT"), int64_t{kBeamSpecSize} * (n - 1),
+                              rec, DecodeBeamSpec);
 }
 
 void ReadTorpSpec(RunState& run, int n, TorpSpec& rec) {
   if (n < 1 || n > kTorpedoTypes) return;
-  ReadRecordAt<kTorpSpecSize>(run, SpecFilePath(run, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1), rec,
-                              DecodeTorpSpec);
+  ReadRecordAt<kTorpSpecSize>(run, SpecFile(run, kTorpSpecLookup, "TORPSPEC.DAT"), int64_t{kTorpSpecSize} * (n - 1),
+                              rec, DecodeTorpSpec);
 }
 
 void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
   // No range check; a player below 1 gives a negative offset, which the file layer
   // refuses with the file access fault.
-  ReadRecordAt<kTrueHullRowSize>(run, SpecFilePath(run, "TRUEHULL.DAT"), int64_t{kTrueHullRowSize} * (player - 1), row,
-                                 DecodeTrueHull);
+  ReadRecordAt<kTrueHullRowSize>(run, SpecFile(run, kTrueHullLookup, "TRUEHULL.DAT"),
+                                 int64_t{kTrueHullRowSize} * (player - 1), row, DecodeTrueHull);
 }
 
 // ---------------------------------------------------------------------------
@@ -508,22 +578,20 @@ void ReadTrueHull(RunState& run, int player, TrueHullRow& row) {
 // A name file that exists in neither folder reads as zeros, as an empty one would; the
 // read leaves no empty file behind in the current folder. (Something else of the name,
 // a folder say, is still a file access error.)
-namespace {
-std::vector<uint8_t> ReadNameBytes(RunState& run, const std::string& path, int64_t offset, size_t count) {
-  return ReadGamePath(run.Files, path, offset, count);
-}
-}  // namespace
 
 std::string PlanetName(RunState& run, int n) {
-  const auto bytes = ReadNameBytes(run, NameFilePath(run, "PLANET.NM"), 20 * (int64_t{n} - 1), 20);
+  std::array<uint8_t, 20> bytes;
+  ReadGameBytes(run.Files, NameFile(run, kPlanetNameLookup, "PLANET.NM"), 20 * (int64_t{n} - 1), bytes.data(),
+                bytes.size());
   return UpperText(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string RaceName(RunState& run, int player, int form) {
   RaceNameField field{};
   if (!RaceNameFieldOf(player, form, field)) return {};
-  const auto bytes = ReadNameBytes(run, NameFilePath(run, "RACE.NM"), field.Offset, static_cast<size_t>(field.Width));
-  std::string name(bytes.begin(), bytes.end());
+  std::string name(static_cast<size_t>(field.Width), '\0');
+  ReadGameBytes(run.Files, NameFile(run, kRaceNameLookup, "RACE.NM"), field.Offset,
+                reinterpret_cast<uint8_t*>(name.data()), name.size());
   for (char& c : name) {
     const auto code = static_cast<unsigned char>(c);
     if (code >= 128 || code < 12) c = ' ';
@@ -536,7 +604,8 @@ void SetRaceName(RunState& run, int player, int form, const std::string& text) {
   if (!RaceNameFieldOf(player, form, field)) return;
   std::string name = WithoutLeadingBlanks(UpperText(text));
   name.resize(static_cast<size_t>(field.Width), ' ');
-  WriteGamePath(run.Files, NameFilePath(run, "RACE.NM"), field.Offset, std::vector<uint8_t>(name.begin(), name.end()));
+  WriteGameBytes(run.Files, NameFile(run, kRaceNameLookup, "RACE.NM"), field.Offset,
+                 reinterpret_cast<const uint8_t*>(name.data()), name.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -566,7 +635,7 @@ int FreeCargo(const ShipRecord& ship, const HullSpec& hull) {
 // ---------------------------------------------------------------------------
 
 void LoadAlliances(RunState& run) {
-  const auto bytes = ReadGamePath(run.Files, HostFilePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
+  const auto bytes = ReadGamePath(run.Files, GamePath(run, "GREY.HST"), kAllianceOffset, 2 * kPlayers);
   for (int p = 1; p <= kPlayers; ++p) run.World.AllianceBits[p] = GetWord(bytes.data() + 2 * (p - 1));
 }
 

@@ -251,6 +251,8 @@ void EncodeTrueHull(const TrueHullRow& r, uint8_t* b);
 void ReadPlanet(RunState& run, int n, PlanetRecord& rec);
 void WritePlanet(RunState& run, int n, const PlanetRecord& rec);
 void ReadShip(RunState& run, int n, ShipRecord& rec);
+// Only the friendly code of ship n (what ReadShip gives as FriendlyCode).
+std::array<char, 3> ShipFriendlyCode(RunState& run, int n);
 // Writes the record, then x, y and owner into SHIPXY.HST record n (first three words).
 void WriteShip(RunState& run, int n, const ShipRecord& rec);
 void ReadBase(RunState& run, int n, BaseRecord& rec);

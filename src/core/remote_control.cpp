@@ -29,19 +29,19 @@ RemoteTables ReadRemoteTables(RunState& run) {
 }
 
 int16_t RemoteGrantedBy(RunState& run, int ship) {
-  return ReadGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), GrantedByOffset(ship));
+  return ReadGameWord(run.Files, KnownFileId(run, kRemoteControlFile), GrantedByOffset(ship));
 }
 
 int16_t RemoteControlledBy(RunState& run, int ship) {
-  return ReadGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), ControlledByOffset(ship));
+  return ReadGameWord(run.Files, KnownFileId(run, kRemoteControlFile), ControlledByOffset(ship));
 }
 
 void SetRemoteGrantedBy(RunState& run, int ship, int16_t player) {
-  WriteGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), GrantedByOffset(ship), player);
+  WriteGameWord(run.Files, KnownFileId(run, kRemoteControlFile), GrantedByOffset(ship), player);
 }
 
 void SetRemoteControlledBy(RunState& run, int ship, int16_t player) {
-  WriteGameWord(run.Files, FindGameFile(run.Files, GamePath(run, kRemoteFile)), ControlledByOffset(ship), player);
+  WriteGameWord(run.Files, KnownFileId(run, kRemoteControlFile), ControlledByOffset(ship), player);
 }
 
 int ControllerOf(const RemoteTables& tables, int ship) {

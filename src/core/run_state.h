@@ -90,6 +90,71 @@ struct GameMasterCommands {
   std::vector<GameMasterMessage> Messages;  // in race order
 };
 
+// The game files the run reaches most often (the records, the message queue, the
+// logs), each looked up by its path once: a file's id stays valid for the run.
+enum KnownFile : uint8_t {
+  kPlanetFile,         // PDATA.HST
+  kShipFile,           // SHIP.HST
+  kShipPositionFile,   // SHIPXY.HST
+  kBaseFile,           // BDATA.HST
+  kMinefieldFile,      // MINES.HST
+  kAllianceFile,       // GREY.HST
+  kMessageIndexFile,   // MESSPNT.TMP
+  kMessageTextFile,    // MESS.TMP
+  kErrorLogFile,       // ORBIXERR.LOG
+  kHostLogFile,        // HOST.LOG
+  kRemoteControlFile,  // REMOTE2.HST
+  kKnownFileCount
+};
+
+// The specification and name files, found where they are looked up first (the current
+// folder or the game folder): their place in KnownFiles::Lookups.
+enum LookedUpFile : uint8_t {
+  kHullSpecLookup,
+  kEngineSpecLookup,
+  kBeamSpecLookup,
+  kTorpSpecLookup,
+  kTrueHullLookup,
+  kPlanetNameLookup,
+  kRaceNameLookup,
+  kLookedUpCount
+};
+
+struct KnownFiles {
+  const GameFiles* In = nullptr;  // the ids hold for these files and this game folder only
+  std::string Folder;
+  std::array<GameFileId, kKnownFileCount> Ids{};
+  // What the texts come from, found once while the folder is held (GameFilesKept):
+  // the player texts' LANG.PLN (-1 none, the built-in pack) and the console texts'
+  // pack; -2 while not looked up yet.
+  GameFileId PlayerPack = -2;
+  // The player texts looked up so far, by number (kept while the folder is held).
+  std::vector<std::string> PlayerTexts;
+  std::vector<bool> PlayerTextKnown;
+  GameFileId ConsolePack = -2;
+  int16_t ConsolePackMode = -1;  // the LanguagePackMode the console pack was found for
+  // The specification files and the name files, wherever they were found (-2: not yet);
+  // kept, too, only while the folder is held.
+  std::array<GameFileId, kLookedUpCount> Lookups{};
+};
+
+// A message of the turn as the command scan reads it, split once for all ten steps:
+// each line without its leading blanks, with its keyword (upper case) and arguments
+// split off, and the keyword's entry in the command table (-1: none).
+struct ScannedLine {
+  std::string Line;
+  std::string Keyword;
+  std::string Arguments;
+  int Command = -1;
+};
+
+struct ScannedMessage {
+  bool Split = false;
+  std::vector<uint8_t> Stored;  // the text as MESS.TMP held it
+  std::string Text;             // decoded
+  std::vector<ScannedLine> Lines;
+};
+
 struct RunState {
   std::string GameFolder;  // upper case, empty or ending in a backslash
   int16_t Phase = 0;
@@ -112,6 +177,9 @@ struct RunState {
   AddonSettings Settings;
   ReceiptBook Receipts;
   GameMasterCommands GameMaster;
+  KnownFiles Known;
+  // The command scan's reading of each message of the turn, by message number.
+  std::vector<ScannedMessage> ScannedMessages;
 };
 
 // A player number: 1..11.
@@ -123,5 +191,18 @@ inline int RaceOf(const RunState& run, long long player) {
 
 // Game file names: GameFolder + name.
 inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }
+
+// The known files of the run, found anew when the files or the game folder changed.
+KnownFiles& KnownFilesOf(RunState& run);
+// The id of one of the known files of the game folder, looked up when not known yet.
+GameFileId FindKnownFile(RunState& run, KnownFile file);
+inline GameFileId KnownFileId(RunState& run, KnownFile file) {
+  const KnownFiles& known = run.Known;
+  const GameFileId id = known.Ids[file];
+  if (id >= 0 && known.In == &run.Files && static_cast<size_t>(id) < run.Files.Files.size() &&
+      known.Folder == run.GameFolder)
+    return id;
+  return FindKnownFile(run, file);
+}
 
 }  // namespace ox

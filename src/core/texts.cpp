@@ -1,5 +1,7 @@
 #include "core/texts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "core/run_state.h"
@@ -281,15 +283,51 @@ bool IsAddedText(int n) {
   return false;
 }
 
-std::string BuiltInConsoleText(int n) {
-  for (const auto& t : kBuiltInTexts) {
-    if (t.Number != n) continue;
-    std::string text(t.Text);
-    if (static_cast<int>(text.size()) < t.Width) text.append(static_cast<size_t>(t.Width) - text.size(), ' ');
-    return text;
-  }
-  return {};
+// The table is in the order of the numbers, so a text is found by halving.
+constexpr bool InTheOrderOfTheNumbers() {
+  for (size_t i = 1; i < std::size(kBuiltInTexts); ++i)
+    if (kBuiltInTexts[i - 1].Number >= kBuiltInTexts[i].Number) return false;
+  return true;
 }
+static_assert(InTheOrderOfTheNumbers());
+
+std::string BuiltInConsoleText(int n) {
+  const auto* end = std::end(kBuiltInTexts);
+  const auto* t = std::lower_bound(std::begin(kBuiltInTexts), end, n,
+                                   [](const BuiltInText& entry, int number) { return entry.Number < number; });
+  if (t == end || t->Number != n) return {};
+  std::string text(t->Text);
+  if (static_cast<int>(text.size()) < t->Width) text.append(static_cast<size_t>(t->Width) - text.size(), ' ');
+  return text;
+}
+
+// The console texts' pack of the mode in use (kept while the folder is held).
+GameFileId ConsolePackFile(RunState& run) {
+  KnownFiles& known = KnownFilesOf(run);
+  const bool kept = GameFilesKept(run.Files);
+  if (kept && known.ConsolePack >= 0 && known.ConsolePackMode == run.LanguagePackMode) return known.ConsolePack;
+  const std::string pack = run.LanguagePackMode == 1 ? GamePath(run, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
+  const GameFileId id = FindGameFile(run.Files, pack);
+  if (kept) {
+    known.ConsolePack = id;
+    known.ConsolePackMode = run.LanguagePackMode;
+  }
+  return id;
+}
+
+// The player texts' pack: -1 for the built-in one (kept while the folder is held).
+GameFileId PlayerPackFile(RunState& run) {
+  KnownFiles& known = KnownFilesOf(run);
+  const bool kept = GameFilesKept(run.Files);
+  if (kept && known.PlayerPack >= -1) return known.PlayerPack;
+  const std::string pack = PlayerTextPack(run);
+  const GameFileId id = pack.empty() ? -1 : FindGameFile(run.Files, pack);
+  if (kept) known.PlayerPack = id;
+  return id;
+}
+
+// Player text n from the pack in use.
+std::string PlayerTextOfPack(RunState& run, int n);
 
 }  // namespace
 
@@ -304,11 +342,10 @@ void SelectLanguagePack(RunState& run) {
 std::string ConsoleText(RunState& run, int n) {
   // 1. The pack in use, while it answers.
   if (run.LanguagePackMode != 0) {
-    const std::string pack = run.LanguagePackMode == 1 ? GamePath(run, "ORBITAX.PLN") : std::string("ORBITAX.PLN");
     PackText found;
     try {
       // The pack is read once; every text is looked up in memory.
-      const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, FindGameFile(run.Files, pack));
+      const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, ConsolePackFile(run));
       found = LookUpPackImage(bytes.data(), bytes.size(), n);
     } catch (const Fault&) {
       // A pack that can no longer be read counts as a bad entry: console texts never fail.
@@ -331,15 +368,37 @@ std::string PlayerTextPack(RunState& run) {
 }
 
 std::string PlayerText(RunState& run, int n) {
+  // A text already looked up in this run (while the folder is held, the pack stays).
+  constexpr int kTextNumbers = 985;
+  const bool keep = GameFilesKept(run.Files) && n >= 0 && n < kTextNumbers;
+  if (keep) {
+    KnownFiles& known = KnownFilesOf(run);
+    if (known.PlayerTextKnown.empty()) {
+      known.PlayerTexts.resize(kTextNumbers);
+      known.PlayerTextKnown.resize(kTextNumbers);
+    }
+    const auto at = static_cast<size_t>(n);
+    if (!known.PlayerTextKnown[at]) {
+      known.PlayerTexts[at] = PlayerTextOfPack(run, n);
+      known.PlayerTextKnown[at] = true;
+    }
+    return known.PlayerTexts[at];
+  }
+  return PlayerTextOfPack(run, n);
+}
+
+namespace {
+
+std::string PlayerTextOfPack(RunState& run, int n) {
   // 1. LANG.PLN of the current folder, else the game folder's; without either, the
   // English texts built into the add-on.
-  const std::string pack = PlayerTextPack(run);
+  const GameFileId pack = PlayerPackFile(run);
   // 2.-6. The text, or the error text that takes its place.
   PackText found;
-  if (pack.empty()) {
+  if (pack < 0) {
     found = LookUpPackImage(kBuiltInPlayerPack, sizeof kBuiltInPlayerPack, n);
   } else {
-    const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, FindGameFile(run.Files, pack));
+    const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, pack);
     found = LookUpPackImage(bytes.data(), bytes.size(), n);
     // The add-on's own texts: the game's pack may be older than they are.
     if (found.Result != PackLookup::Found && n >= kAddedPlayerTextsFrom)
@@ -353,5 +412,7 @@ std::string PlayerText(RunState& run, int n) {
   }
   return "Language Pointer Error: " + SignedText(n);
 }
+
+}  // namespace
 
 }  // namespace ox

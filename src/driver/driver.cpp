@@ -115,6 +115,12 @@ int ReportStop(RunState& run) {
   LogDiagnostic(run, "orbitax: stopped by " + std::string(StopSignalName(signal)) + " during phase" +
                          SignedText(run.Phase) + " in " + ShownPath(run, "") +
                          "; the phase is not recorded. The next run restores the folder and runs the phase again.");
+  // The folder as the stopped phase left it, its log lines too (the journal stays).
+  try {
+    FlushGameFiles(run.Files);
+  } catch (const Fault&) {
+    // The next run puts the folder back all the same.
+  }
   ConsoleFlush();
   return kExitInterrupted + signal;
 }
@@ -356,6 +362,12 @@ void JournalPhaseFiles(RunState& run) {
   JournalAhead(run.Files, copies, appends);
 }
 
+void GiveUpSpoiledPhase(RunState& run) {
+  if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+  if (run.Files.Faults.Spoiled)
+    RaiseFault(kFaultFileAccess, "a file of the phase could not be put back after a failed change");
+}
+
 // orbitax --undo GAMEDIR: the folder back as it was before the last completed phase.
 int UndoLastRun(RunState& run, const std::string& shown) {
   const JournalOutcome restored = RestoreUnfinishedPhase(run.Files);
@@ -441,6 +453,8 @@ int RunOrbitax(const std::string& tail) {
   CatchStopSignals();
   run.Random = SeededRandomSource();
   try {
+    // The phase's changes reach the files when it completes: the journal covers them.
+    run.Files.WriteBehind = true;
     BeginPhase(run.Files);
     // B. Host check.
     run.MaxShips = 500;
@@ -469,11 +483,12 @@ int RunOrbitax(const std::string& tail) {
     if (!StopAsked()) RunPhaseServices(run);
     // The journal stays: the next run restores the folder.
     if (StopAsked()) return ReportStop(run);
-    // A full disk anywhere in the phase gives the whole phase up.
-    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+    // A full disk anywhere in the phase gives the whole phase up, and so does a file
+    // that could not be put back after a failed change.
+    GiveUpSpoiledPhase(run);
     // I. Finish.
     FinishRun(run);
-    if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
+    GiveUpSpoiledPhase(run);
     CompletePhase(run.Files);
   } catch (const Fault& f) {
     // The run-time trap: a fault outside every service boundary (loading the

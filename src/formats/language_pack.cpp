@@ -32,8 +32,15 @@ PackText LookUpPackImage(const uint8_t* image, size_t size, int n) {
   const int32_t p = GetLong(entry);
   const int16_t l = GetWord(entry + 4);
   out.Result = EntryResult(p, l);
-  if (out.Result == PackLookup::Found)
-    for (int k = 0; k < l; ++k) out.Text += static_cast<char>(byteAt(p - 1 + k));
+  if (out.Result == PackLookup::Found) {
+    // The bytes of the text that the image holds; any past its end read as zeros.
+    out.Text.assign(static_cast<size_t>(l), '\0');
+    const int64_t from = p - 1;
+    if (from >= 0 && static_cast<uint64_t>(from) < size) {
+      const size_t held = std::min<size_t>(static_cast<size_t>(l), size - static_cast<size_t>(from));
+      std::copy_n(image + from, held, out.Text.begin());
+    }
+  }
   return out;
 }
 

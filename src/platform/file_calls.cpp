@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -93,6 +94,16 @@ bool CountedSync(FileFaults& faults, int fd) {
   return Done(faults, ::fsync(fd) == 0);
 }
 
+bool CountedDataSync(FileFaults& faults, int fd) {
+  if (!Allowed(faults)) return Done(faults, false);
+  return Done(faults, ::fdatasync(fd) == 0);
+}
+
+void StartWriting(int fd) {
+  // Only a hint: the flush that follows is what counts.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool CountedRename(FileFaults& faults, const std::string& from, const std::string& to) {
   if (!Allowed(faults)) return Done(faults, false);
   return Done(faults, ::rename(from.c_str(), to.c_str()) == 0);
@@ -161,6 +172,27 @@ uint64_t HashBytes(const uint8_t* data, size_t count, uint64_t seed) {
     h ^= data[i];
     h *= 1099511628211ull;
   }
+  return h;
+}
+
+uint64_t HashWords(const uint8_t* data, size_t count) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t h = 0x243F6A8885A308D3ull ^ count;
+  auto mix = [&](uint64_t w) {
+    h ^= w;
+    h *= kMultiplier;
+    h ^= h >> 29;
+  };
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, data + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);  // as little-endian
+    mix(w);
+  }
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < count; ++k) tail |= static_cast<uint64_t>(data[i + k]) << (8 * k);
+  mix(tail);
   return h;
 }
 

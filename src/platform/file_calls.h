@@ -25,6 +25,12 @@ bool CountedOpen(FileFaults& faults, const std::string& path, int flags, mode_t 
 bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t count, int64_t offset);
 bool CountedTruncate(FileFaults& faults, int fd, int64_t length);
 bool CountedSync(FileFaults& faults, int fd);
+// Flushes the file's bytes and what is needed to read them back (its length), not its
+// times: for the journal and a phase's files, whose modes a phase does not change.
+bool CountedDataSync(FileFaults& faults, int fd);
+// Starts writing the file's bytes to disk without waiting, so that the flushes of
+// several files that follow overlap.
+void StartWriting(int fd);
 bool CountedRename(FileFaults& faults, const std::string& from, const std::string& to);
 bool CountedUnlink(FileFaults& faults, const std::string& path);
 bool CountedMakeFolder(FileFaults& faults, const std::string& path, mode_t mode);
@@ -38,8 +44,11 @@ bool ReadAllAt(int fd, uint8_t* data, size_t count, int64_t offset, size_t& got)
 // The whole of an open file.
 bool ReadWholeFd(int fd, std::vector<uint8_t>& bytes);
 
-// FNV-1a, 64 bits: the check sum of the journal's records.
+// FNV-1a, 64 bits: the check sum of the records of a journal of the first form.
 uint64_t HashBytes(const uint8_t* data, size_t count, uint64_t seed = 14695981039346656037ull);
+// The check sum of the journal's records and of what each file became: eight bytes at a
+// time (a phase hashes every byte it added to the message texts, megabytes of them).
+uint64_t HashWords(const uint8_t* data, size_t count);
 
 // A folder prefix for file names: "" stays "", anything else ends in '/'.
 std::string FolderPrefix(const std::string& folder);

@@ -16,14 +16,21 @@
 namespace ox {
 namespace {
 
-// The journal: the eight bytes "OXJOURNL", then records, each
+// The journal: the eight bytes "OXJOURN2", then records, each
 //   size (32 bits, the whole record) | kind (8) | mode (32) | length (64) |
-//   name length (16) | name | payload | check sum (64, FNV-1a of all before it)
+//   name length (16) | name | payload | check sum (64, HashWords of all before it)
 // with the payload: the original bytes (Copy), the check sum of what the file became
-// (After), nothing (Absent, Length, Complete). A record that does not check out ends
-// the journal: it is the torn tail of a record being written when the run stopped,
-// and the change it was to protect had not been made.
-constexpr char kMagic[8] = {'O', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
+// (After, HashWords too), nothing (Absent, Length, Complete). A record that does not
+// check out ends the journal: it is the torn tail of a record being written when the
+// run stopped, and the change it was to protect had not been made. A journal of the
+// first form ("OXJOURNL", left by an older build) is read the same way, its check sums
+// FNV-1a (HashBytes).
+constexpr char kMagic[8] = {'O', 'X', 'J', 'O', 'U', 'R', 'N', '2'};
+constexpr char kFirstMagic[8] = {'O', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
+
+uint64_t Checksum(bool firstForm, const uint8_t* data, size_t count) {
+  return firstForm ? HashBytes(data, count) : HashWords(data, count);
+}
 constexpr const char* kJournalName = "JOURNAL";
 constexpr const char* kUndoName = "UNDO";
 
@@ -63,19 +70,23 @@ void Encode(const Record& r, std::vector<uint8_t>& out) {
   Put(out, r.Name.size(), 2);
   out.insert(out.end(), r.Name.begin(), r.Name.end());
   out.insert(out.end(), r.Payload.begin(), r.Payload.end());
-  Put(out, HashBytes(out.data() + start, out.size() - start), 8);
+  Put(out, HashWords(out.data() + start, out.size() - start), 8);
 }
 
-std::vector<Record> Decode(const std::vector<uint8_t>& bytes) {
+// The records of a journal; firstForm tells which check sums it holds.
+std::vector<Record> Decode(const std::vector<uint8_t>& bytes, bool* firstForm = nullptr) {
   std::vector<Record> records;
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return records;
+  if (bytes.size() < sizeof kMagic) return records;
+  const bool first = std::memcmp(bytes.data(), kFirstMagic, sizeof kFirstMagic) == 0;
+  if (!first && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return records;
+  if (firstForm) *firstForm = first;
   size_t at = sizeof kMagic;
   constexpr size_t kFixed = 4 + 1 + 4 + 8 + 2 + 8;
   while (bytes.size() - at >= kFixed) {
     const uint8_t* p = bytes.data() + at;
     const auto size = static_cast<size_t>(Get(p, 4));
     if (size < kFixed || size > bytes.size() - at) break;
-    if (Get(p + size - 8, 8) != HashBytes(p, size - 8)) break;
+    if (Get(p + size - 8, 8) != Checksum(first, p, size - 8)) break;
     Record r;
     r.Kind = p[4];
     r.Mode = static_cast<uint32_t>(Get(p + 5, 4));
@@ -152,19 +163,29 @@ void EnsureJournal(GameFiles& files) {
   files.JournalEnd = sizeof kMagic;
 }
 
-// Appends records and flushes them: only then may the changes they protect be made.
-void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
-  if (records.empty()) return;
+// Appends encoded records and flushes them: only then may the changes they protect be made.
+void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
-  std::vector<uint8_t> bytes;
-  for (const Record& r : records) Encode(r, bytes);
   // The first records also make the journal's own name last: a journal lost with a
   // power cut would leave nothing to restore from.
   if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
-      !CountedSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
+      !CountedDataSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
+}
+
+// Records to the journal: held while the phase writes behind, else written and flushed.
+void WriteRecords(GameFiles& files, const std::vector<Record>& records) {
+  if (records.empty()) return;
+  std::vector<uint8_t> bytes;
+  for (const Record& r : records) Encode(r, bytes);
+  if (files.WriteBehind) {
+    files.JournalHeld.insert(files.JournalHeld.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  WriteRecordBytes(files, bytes);
 }
 
 // The record a file needs before a change at firstTouched; false when it has enough.
@@ -202,7 +223,7 @@ void Journaled(GameFiles& files, GameFileId id, const Record& r) {
 
 // The check sum of a file from byte `from` on (only that part is read); false when the
 // file does not exist.
-bool HashOfFile(const std::string& path, int64_t from, int64_t& length, uint64_t& hash) {
+bool HashOfFile(const std::string& path, int64_t from, int64_t& length, uint64_t& hash, bool firstForm) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -213,7 +234,7 @@ bool HashOfFile(const std::string& path, int64_t from, int64_t& length, uint64_t
     std::vector<uint8_t> bytes(static_cast<size_t>(length - start));
     size_t got = 0;
     ok = ReadAllAt(fd, bytes.data(), bytes.size(), start, got) && got == bytes.size();
-    hash = HashBytes(bytes.data(), bytes.size());
+    hash = Checksum(firstForm, bytes.data(), bytes.size());
   }
   ::close(fd);
   return ok;
@@ -293,6 +314,7 @@ void ClosePhase(GameFiles& files) {
   if (files.JournalFd >= 0) ::close(files.JournalFd);
   files.JournalFd = -1;
   files.JournalEnd = 0;
+  files.JournalHeld.clear();
   files.PhaseOpen = false;
   for (GameFileEntry& f : files.Files) {
     f.Journal = 0;
@@ -322,6 +344,13 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files) {
     return {};
   }
   return RestoreFrom(files, kJournalName, records);
+}
+
+void SyncJournal(GameFiles& files) {
+  if (files.JournalHeld.empty()) return;
+  std::vector<uint8_t> held;
+  held.swap(files.JournalHeld);
+  WriteRecordBytes(files, held);
 }
 
 void BeginPhase(GameFiles& files) {
@@ -361,21 +390,41 @@ void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const
 void CompletePhase(GameFiles& files) {
   RequireLock(files);
   if (!files.PhaseOpen) return;
+  // 0. What the phase held back goes to the files (its journal records first).
+  FlushGameFiles(files);
+  SyncJournal(files);
   if (files.JournalFd < 0) {  // the phase changed nothing
     ClosePhase(files);
     return;
   }
-  // 1. Everything the phase wrote is on disk before the journal lets go of it.
+  // 1. Everything the phase wrote is on disk before the journal lets go of it: the
+  //    writing of every changed file is started first, then each one is waited for.
+  struct Flush {
+    GameFileId Id;
+    int Fd;
+  };
+  std::vector<Flush> flushes;
   for (size_t i = 0; i < files.Files.size(); ++i) {
     GameFileEntry& f = files.Files[i];
     if (!f.Changed || f.Length < 0) continue;
-    const std::string path = GameFileNativePath(files, static_cast<GameFileId>(i));
+    const auto id = static_cast<GameFileId>(i);
     int fd = f.Fd;
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && CountedSync(files.Faults, fd);
+    if (fd < 0) fd = ::open(GameFileNativePath(files, id).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) StartWriting(fd);
+    flushes.push_back({id, fd});
+  }
+  for (size_t k = 0; k < flushes.size(); ++k) {
+    const Flush& flush = flushes[k];
+    const int own = files.Files[static_cast<size_t>(flush.Id)].Fd;
+    const bool ok = flush.Fd >= 0 && CountedDataSync(files.Faults, flush.Fd);
     const int e = errno;
-    if (fd >= 0 && fd != f.Fd) ::close(fd);
-    if (!ok) RaiseFileFault("cannot flush", path, e);
+    if (!ok) {
+      for (size_t j = k; j < flushes.size(); ++j)
+        if (flushes[j].Fd >= 0 && flushes[j].Fd != files.Files[static_cast<size_t>(flushes[j].Id)].Fd)
+          ::close(flushes[j].Fd);
+      RaiseFileFault("cannot flush", GameFileNativePath(files, flush.Id), e);
+    }
+    if (flush.Fd != own) ::close(flush.Fd);
   }
   for (const std::string& folder : files.FoldersChanged) SyncFolder(files.Faults, folder);
   // 2. What each file became, so that an undo can tell whether it changed since.
@@ -392,9 +441,9 @@ void CompletePhase(GameFiles& files) {
     if (f.Length >= 0) {
       if (f.Loaded) {
         const size_t start = static_cast<size_t>(std::clamp<int64_t>(from, 0, static_cast<int64_t>(f.Bytes.size())));
-        hash = HashBytes(f.Bytes.data() + start, f.Bytes.size() - start);
+        hash = HashWords(f.Bytes.data() + start, f.Bytes.size() - start);
         r.Length = static_cast<int64_t>(f.Bytes.size());
-      } else if (!HashOfFile(RecordPath(files, f.JournalName), from, r.Length, hash)) {
+      } else if (!HashOfFile(RecordPath(files, f.JournalName), from, r.Length, hash, false)) {
         r.Length = -1;
       }
     }
@@ -404,7 +453,9 @@ void CompletePhase(GameFiles& files) {
   Record done;
   done.Kind = kComplete;
   after.push_back(done);
-  WriteRecords(files, after);
+  std::vector<uint8_t> afterBytes;
+  for (const Record& r : after) Encode(r, afterBytes);
+  WriteRecordBytes(files, afterBytes);  // the commit point: never held
   // 3. The flushed Complete record is the moment the phase is done; the rename makes the
   //    journal the undo level (a run that finds a complete JOURNAL renames it itself).
   const std::string path = JournalPath(files, kJournalName);
@@ -417,7 +468,10 @@ JournalOutcome AbandonPhase(GameFiles& files) {
   if (!files.PhaseOpen) return {};
   const bool journaled = files.JournalFd >= 0;
   ClosePhase(files);
-  if (!journaled) return {};
+  if (!journaled) {
+    ForgetGameFiles(files);  // what was held back is dropped; the files were not touched
+    return {};
+  }
   const std::string path = JournalPath(files, kJournalName);
   return RestoreFrom(files, kJournalName, Decode(ReadJournalFile(path)));
 }
@@ -428,7 +482,8 @@ JournalOutcome UndoLastPhase(GameFiles& files, bool force) {
     RaiseFault(kFaultFileAccess, "an unfinished phase's journal is still in " + JournalFolder(files));
   const std::string path = JournalPath(files, kUndoName);
   if (!Exists(path)) return {};
-  const std::vector<Record> records = Decode(ReadJournalFile(path));
+  bool firstForm = false;
+  const std::vector<Record> records = Decode(ReadJournalFile(path), &firstForm);
   JournalOutcome outcome;
   outcome.Found = true;
   if (records.empty() || records.back().Kind != kComplete)
@@ -440,7 +495,7 @@ JournalOutcome UndoLastPhase(GameFiles& files, bool force) {
     const std::string file = RecordPath(files, r.Name);
     int64_t length = -1;
     uint64_t hash = 0;
-    const bool exists = HashOfFile(file, checkedFrom[r.Name], length, hash);
+    const bool exists = HashOfFile(file, checkedFrom[r.Name], length, hash, firstForm);
     const bool same = r.Length < 0 ? !Exists(file) : exists && length == r.Length && hash == Get(r.Payload.data(), 8);
     if (!same) outcome.ChangedSince.push_back(file);
   }

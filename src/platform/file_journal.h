@@ -51,6 +51,9 @@ JournalOutcome AbandonPhase(GameFiles& files);
 // there is nothing to undo. Raises 75 when an unfinished journal is still there.
 JournalOutcome UndoLastPhase(GameFiles& files, bool force);
 
+// Writes and flushes the records a phase that writes behind still holds (GameFiles::
+// JournalHeld); the layer calls it before any change reaches a file.
+void SyncJournal(GameFiles& files);
 // The hidden folder of the locked game folder ("" while no folder is locked).
 std::string JournalFolder(const GameFiles& files);
 

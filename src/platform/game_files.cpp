@@ -103,6 +103,18 @@ void NoteFolderChanged(GameFiles& files, const std::string& folder) {
 }
 
 void CloseFd(int& fd);
+void Flush(GameFiles& files, GameFileEntry& f);
+
+// Changes are held back: inside a phase that writes behind.
+bool Deferring(const GameFiles& files) { return files.WriteBehind && files.PhaseOpen; }
+
+// Forgets what was held back for a file (it is deleted, or put back by the journal).
+void DropHeldBack(GameFileEntry& f) {
+  f.DirtyFrom = f.DirtyTo = -1;
+  f.Pending.clear();
+  f.PendingAt = -1;
+  f.TruncatePending = false;
+}
 
 // The file of id. Its bytes and its folder's names are kept only while the run holds
 // the folder's lock, so that nothing else can change them; without the lock (a test,
@@ -165,6 +177,7 @@ void Probe(GameFiles& files, GameFileEntry& f) {
 void Load(GameFiles& files, GameFileEntry& f) {
   Probe(files, f);
   if (f.Loaded) return;
+  if (!f.Pending.empty()) Flush(files, f);  // what is read from disk must hold it
   if (f.IsFolder) RaiseIsFolder("cannot read", PathOf(files, f));
   f.Bytes.clear();
   if (f.Length >= 0) {
@@ -201,6 +214,7 @@ void OpenForWriting(GameFiles& files, GameFileEntry& f) {
   if (f.IsFolder) RaiseIsFolder("cannot open", path);
   int fd = -1;
   if (f.Length < 0) {
+    SyncJournal(files);  // the journal says the file was not there before it is
     if (!CountedOpen(files.Faults, path, O_RDWR | O_CREAT, 0644, fd)) RaiseFileFault("cannot create", path, errno);
     FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
     if (f.Name.empty()) f.Name = f.Key;
@@ -220,6 +234,47 @@ void OpenForWriting(GameFiles& files, GameFileEntry& f) {
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+void Flush(GameFiles& files, GameFileEntry& f) {
+  auto write = [&](const uint8_t* data, size_t count, int64_t at) {
+    if (CountedWriteAt(files.Faults, f.Fd, data, count, at)) return;
+    const int e = errno;
+    files.Faults.Spoiled = true;
+    DropHeldBack(f);
+    RaiseFileFault("cannot write", PathOf(files, f), e);
+  };
+  if (f.DirtyFrom < 0 && f.Pending.empty() && !f.TruncatePending) return;
+  SyncJournal(files);  // the old bytes are safe in the journal before the new ones go out
+  OpenForWriting(files, f);
+  if (f.DirtyFrom >= 0) {
+    const int64_t from = f.DirtyFrom;
+    const int64_t to = std::min<int64_t>(f.DirtyTo, static_cast<int64_t>(f.Bytes.size()));
+    f.DirtyFrom = f.DirtyTo = -1;
+    if (to > from) write(f.Bytes.data() + from, static_cast<size_t>(to - from), from);
+  }
+  if (!f.Pending.empty()) {
+    const std::vector<uint8_t> pending = std::move(f.Pending);
+    const int64_t at = f.PendingAt;
+    f.Pending.clear();
+    f.PendingAt = -1;
+    write(pending.data(), pending.size(), at);
+  }
+  if (f.TruncatePending) {
+    f.TruncatePending = false;
+    if (!CountedTruncate(files.Faults, f.Fd, static_cast<int64_t>(f.Bytes.size()))) {
+      const int e = errno;
+      files.Faults.Spoiled = true;
+      RaiseFileFault("cannot write", PathOf(files, f), e);
+    }
+  }
+}
+
+// Notes bytes [offset, offset + count) of the file in memory as held back.
+void HoldBack(GameFileEntry& f, int64_t offset, size_t count) {
+  const int64_t end = offset + static_cast<int64_t>(count);
+  f.DirtyFrom = f.DirtyFrom < 0 ? offset : std::min(f.DirtyFrom, offset);
+  f.DirtyTo = std::max(f.DirtyTo, end);
 }
 
 // The file a replacement is renamed onto: the target of a symbolic link, else the file.
@@ -307,7 +362,8 @@ bool FileFaultsFromEnvironment(FileFaults& faults) {
   return ParseFileFaults(text, faults);
 }
 
-GameFiles::GameFiles(const GameFiles& o) : Folders(o.Folders), FolderOfPrefix(o.FolderOfPrefix), Faults(o.Faults) {
+GameFiles::GameFiles(const GameFiles& o)
+    : Folders(o.Folders), FolderOfPrefix(o.FolderOfPrefix), Faults(o.Faults), WriteBehind(o.WriteBehind) {
   for (FolderIndex& folder : Folders) {
     folder.Listed = false;
     folder.Names.clear();
@@ -330,11 +386,13 @@ GameFiles::GameFiles(GameFiles&& o) noexcept
       FileOfKey(std::move(o.FileOfKey)),
       Notices(std::move(o.Notices)),
       Faults(o.Faults),
+      WriteBehind(o.WriteBehind),
       LockFolder(o.LockFolder),
       LockFd(o.LockFd),
       PhaseOpen(o.PhaseOpen),
       JournalFd(o.JournalFd),
       JournalEnd(o.JournalEnd),
+      JournalHeld(std::move(o.JournalHeld)),
       FoldersChanged(std::move(o.FoldersChanged)) {
   o.Files.clear();
   o.LockFd = -1;
@@ -516,9 +574,16 @@ void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8
   GameFileEntry& f = FileOf(files, id);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
   Load(files, f);
+  if (f.Length >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size() &&
+      (count == 0 || std::memcmp(f.Bytes.data() + offset, data, count) == 0)) {
+    OpenForWriting(files, f);
+    return;
+  }
   JournalBeforeChange(files, id, offset);
   OpenForWriting(files, f);
-  if (!CountedWriteAt(files.Faults, f.Fd, data, count, offset)) {
+  if (Deferring(files)) {
+    HoldBack(f, offset, count);
+  } else if (!CountedWriteAt(files.Faults, f.Fd, data, count, offset)) {
     const int e = errno;
     Unload(f);
     RaiseFileFault("cannot write", PathOf(files, f), e);
@@ -536,7 +601,14 @@ void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_
   JournalBeforeChange(files, id, std::max<int64_t>(f.Length, 0));
   OpenForWriting(files, f);
   const int64_t offset = f.Length;
-  if (!CountedWriteAt(files.Faults, f.Fd, data, count, offset)) {
+  if (Deferring(files)) {
+    if (f.Loaded) {
+      HoldBack(f, offset, count);
+    } else {
+      if (f.Pending.empty()) f.PendingAt = offset;
+      f.Pending.insert(f.Pending.end(), data, data + count);
+    }
+  } else if (!CountedWriteAt(files.Faults, f.Fd, data, count, offset)) {
     const int e = errno;
     Unload(f);
     RaiseFileFault("cannot write", PathOf(files, f), e);
@@ -546,11 +618,79 @@ void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_
   f.Changed = true;
 }
 
+namespace {
+
+// A replacement inside a phase: the file rewritten in place, as the journal holds its
+// old bytes. A change that fails is undone at once from the bytes in memory.
+void ReplaceInPlace(GameFiles& files, GameFileId id, GameFileEntry& f, const std::string& path,
+                    const std::vector<uint8_t>& bytes) {
+  const bool existed = f.Length >= 0;
+  if (existed && ::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot replace", path, errno);
+  std::vector<uint8_t> old;
+  if (existed) {
+    Load(files, f);
+    old = f.Bytes;
+  }
+  JournalBeforeChange(files, id, -1);
+  OpenForWriting(files, f);
+  const auto length = static_cast<int64_t>(bytes.size());
+  if (Deferring(files)) {
+    if (f.Length > length) f.TruncatePending = true;
+    f.Bytes = bytes;
+    f.Loaded = true;
+    f.Length = length;
+    f.Changed = true;
+    HoldBack(f, 0, bytes.size());
+    return;
+  }
+  SyncJournal(files);
+  const bool ok = CountedWriteAt(files.Faults, f.Fd, bytes.data(), bytes.size(), 0) &&
+                  (f.Length <= length || CountedTruncate(files.Faults, f.Fd, length));
+  if (!ok) {
+    const int e = errno;
+    bool back = false;
+    if (existed) {
+      back = CountedWriteAt(files.Faults, f.Fd, old.data(), old.size(), 0) &&
+             CountedTruncate(files.Faults, f.Fd, static_cast<int64_t>(old.size()));
+    } else {
+      back = CountedUnlink(files.Faults, path) || errno == ENOENT;
+      if (back) {
+        CloseFd(f.Fd);
+        RemoveName(files.Folders[static_cast<size_t>(f.Folder)], f.Name);
+        f.Length = -1;
+      }
+    }
+    if (!back) files.Faults.Spoiled = true;
+    Unload(f);
+    if (!existed && back) f.Loaded = true;
+    RaiseFileFault("cannot write", path, e);
+  }
+  f.Bytes = bytes;
+  f.Loaded = true;
+  f.Length = length;
+  f.Changed = true;
+}
+
+}  // namespace
+
 void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>& bytes) {
   GameFileEntry& f = FileOf(files, id);
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot replace", path);
+  Flush(files, f);  // what was held back goes first: the file on disk is what is compared
+  // The same bytes again: nothing to change (a file that cannot be written still says so).
+  if (f.Length == static_cast<int64_t>(bytes.size())) {
+    Load(files, f);
+    if (f.Bytes == bytes) {
+      if (::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot replace", path, errno);
+      return;
+    }
+  }
+  if (files.PhaseOpen) {
+    ReplaceInPlace(files, id, f, path, bytes);
+    return;
+  }
   JournalBeforeChange(files, id, -1);
   const std::string target = ReplacementTarget(path);
   const size_t slash = target.rfind('/');
@@ -580,17 +720,16 @@ void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>
     if ((now.st_mode & 07777) != (old.st_mode & 07777) && !CountedChangeMode(files.Faults, fd, old.st_mode & 07777))
       fail("cannot keep the permissions of", target);
   }
-  // Inside a phase the journal already holds the old bytes: the flush waits for the
-  // phase's end. Outside one, the new bytes are on disk before the name moves.
-  if (!files.PhaseOpen && !CountedSync(files.Faults, fd)) fail("cannot write", target);
+  // (Outside a phase: inside one the file is rewritten in place.) The new bytes are on
+  // disk before the name moves.
+  if (!CountedSync(files.Faults, fd)) fail("cannot write", target);
   if (::close(fd) != 0) {
     fd = -1;
     fail("cannot write", target);
   }
   fd = -1;
   if (!CountedRename(files.Faults, temp, target)) fail("cannot replace", target);
-  if (!files.PhaseOpen) SyncFolder(files.Faults, dir);
-  NoteFolderChanged(files, dir);
+  SyncFolder(files.Faults, dir);
   CloseFd(f.Fd);  // the old file is gone: the next change opens the new one
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   if (f.Name.empty()) f.Name = f.Key;
@@ -610,7 +749,9 @@ void DeleteGameFile(GameFiles& files, GameFileId id) {
   if (f.IsFolder) RaiseIsFolder("cannot delete", path);
   if (f.Length < 0) return;
   JournalBeforeChange(files, id, -1);
+  SyncJournal(files);
   if (!CountedUnlink(files.Faults, path) && errno != ENOENT) RaiseFileFault("cannot delete", path, errno);
+  DropHeldBack(f);
   CloseFd(f.Fd);
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   RemoveName(folder, f.Name);
@@ -638,6 +779,7 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
   }
   // Only the head of a file that is not in memory (a log grown without end), a chunk
   // at a time until it holds the lines.
+  Flush(files, f);
   constexpr size_t kChunk = 64 * 1024;
   const std::string path = PathOf(files, f);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -698,6 +840,12 @@ std::string CurrentFolderText() {
   if (s.empty() || s.back() != '/') s += '/';
   return s;
 }
+
+void FlushGameFiles(GameFiles& files) {
+  for (GameFileEntry& f : files.Files) Flush(files, f);
+}
+
+bool GameFilesKept(const GameFiles& files) { return files.LockFd >= 0 || files.PhaseOpen; }
 
 void ForgetGameFiles(GameFiles& files) {
   for (GameFileEntry& f : files.Files) {

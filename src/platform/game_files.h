@@ -47,6 +47,9 @@ struct FileFaults {
   // Set when a change failed for want of room on the disk (real or injected): the run
   // cannot finish its phase as it should and gives it up.
   bool DiskFull = false;
+  // Set when a file changed in place inside a phase could not be put back after a
+  // failed change: only the journal can mend it, so the run gives the phase up.
+  bool Spoiled = false;
 };
 
 // "kill@N" (killed at the N-th changing call), "61@N" (the disk is full from the N-th
@@ -83,6 +86,14 @@ struct GameFileEntry {
   int64_t JournalLength = -1;  // the length before the phase (-1: it did not exist)
   std::string JournalName;     // the name the record was kept under
   bool Changed = false;        // written in this phase: flushed when the phase completes
+  // Changes held back inside a phase (GameFiles::WriteBehind): the bytes [DirtyFrom,
+  // DirtyTo) of Bytes, or, for a file that is not in memory (a log), Pending to go at
+  // PendingAt.
+  int64_t DirtyFrom = -1;
+  int64_t DirtyTo = -1;
+  std::vector<uint8_t> Pending;
+  int64_t PendingAt = -1;
+  bool TruncatePending = false;  // the file is cut to Bytes' length when the changes go out
 };
 
 struct GameFiles {
@@ -95,12 +106,22 @@ struct GameFiles {
   // restored): the driver shows them on the screen and writes them to HOST.LOG.
   std::vector<std::string> Notices;
   FileFaults Faults;
+  // Inside a phase, changes go to memory only and reach the files in one write each
+  // when the phase completes (or when a whole-file operation needs them there): the
+  // journal puts the folder back whatever happens before that, so nothing can see the
+  // files in between. Opening a file for writing still happens at the first change, so
+  // a file that cannot be written says so there. A write that fails when the changes
+  // go out spoils the phase, which is given up.
+  bool WriteBehind = false;
   // The folder's lock (folder_lock.h) and the phase's journal (file_journal.h).
   int LockFolder = -1;
   int LockFd = -1;
   bool PhaseOpen = false;
   int JournalFd = -1;
   int64_t JournalEnd = 0;
+  // Records of a phase that writes behind, not in the journal yet: they go there (and
+  // are flushed) before any change reaches a file.
+  std::vector<uint8_t> JournalHeld;
   std::vector<std::string> FoldersChanged;  // folders whose entries changed in the phase
 
   GameFiles() = default;
@@ -155,12 +176,17 @@ void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* dat
 // The whole file (empty when missing). Valid until the next call into the layer.
 const std::vector<uint8_t>& GameFileBytes(GameFiles& files, GameFileId id);
 // Writes count bytes at offset, creating the file when it is missing; a write past
-// the end extends it, the gap reading zeros.
+// the end extends it, the gap reading zeros. Bytes the file already holds are not
+// written again (the file is still opened for writing, so that one that cannot be
+// written says so as before).
 void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8_t* data, size_t count);
 // Appends at the end, creating the file when it is missing. A file that is only
 // appended to (a log) is never read into memory.
 void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_t count);
-// Replaces the whole file (see above); creates it when it is missing.
+// Replaces the whole file (see above); creates it when it is missing. The same bytes
+// again change nothing. Inside a phase the journal already holds the old bytes, so the
+// file is rewritten in place (its name, mode, owner and links all stay); a failure puts
+// the old bytes back, and where even that fails the phase is spoiled (FileFaults).
 void ReplaceGameFile(GameFiles& files, GameFileId id, const std::vector<uint8_t>& bytes);
 // Deletes the file; nothing when it is missing.
 void DeleteGameFile(GameFiles& files, GameFileId id);
@@ -193,6 +219,13 @@ inline bool GamePathExists(GameFiles& files, const std::string& path) {
 
 // The current folder as the system names it, ending in a slash (for messages).
 std::string CurrentFolderText();
+
+// Writes what the phase held back (WriteBehind) to the files, one write per file.
+void FlushGameFiles(GameFiles& files);
+
+// True while the layer may keep what it read (the folder is locked or a phase is open):
+// callers may then keep what they derived from the files for the rest of the run.
+bool GameFilesKept(const GameFiles& files);
 
 // Forgets everything read and listed (the files are closed, folders listed again when
 // next used); the lock, the registered folders and the seam stay. Used after the

@@ -87,11 +87,44 @@ bool ScanReaches(RunState& run, int16_t x, int16_t y, const PlanetEntry& target,
   return roll <= chance;
 }
 
+// What of player b searches: his planets and his ships in the order of the slots (the
+// planet of a number before the ship of that number), and of the ships those under
+// remote control. Only these slots can find anything, and the scans (and with them the
+// random draws) come in the same order as over all the slots.
+struct Scanner {
+  int Slot = 0;
+  bool IsShip = false;
+  int16_t X = 0;
+  int16_t Y = 0;
+  int Controller = 0;  // a ship's remote controller, 0 for none
+};
+
+struct Scanners {
+  std::vector<Scanner> All;         // planets and ships
+  std::vector<Scanner> Controlled;  // the ships with a controller
+};
+
+Scanners ScannersOf(const RunState& run, int b, const std::array<int, kShipSlots + 1>& controllers) {
+  Scanners out;
+  const int maxShips = std::min(run.MaxShips, kShipSlots);
+  for (int j = 1; j <= maxShips; ++j) {
+    if (j <= kPlanets) {
+      const PlanetEntry& from = run.World.PlanetTable[static_cast<size_t>(j)];
+      if (from.Owner == b) out.All.push_back({j, false, from.X, from.Y, 0});
+    }
+    const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
+    if (ship.Owner != b) continue;
+    const Scanner s{j, true, ship.X, ship.Y, controllers[static_cast<size_t>(j)]};
+    out.All.push_back(s);
+    if (s.Controller > 0) out.Controlled.push_back(s);
+  }
+  return out;
+}
+
 // Step 2 for player b and planet c.
-void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const std::array<int, kShipSlots + 1>& controllers) {
+void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const Scanners& scanners) {
   const PlanetEntry& target = run.World.PlanetTable[static_cast<size_t>(c)];
   uint8_t& own = MapByte(map, b, c);
-  const int maxShips = std::min(run.MaxShips, kShipSlots);
   // 1. His own planet.
   if (target.Owner == b) own = kMapOwn;
   // 2. The ranges follow the anti-scan of the planet's owner.
@@ -100,31 +133,27 @@ void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const std::arr
   // a ship under remote control finds it for its controller at the same time.
   std::bitset<kShipSlots + 1> shipScanned;
   if (!KnownFirstHand(own)) {
-    for (int j = 1; j <= maxShips; ++j) {
-      if (j <= kPlanets) {
-        const PlanetEntry& from = run.World.PlanetTable[static_cast<size_t>(j)];
-        if (from.Owner == b && ScanReaches(run, from.X, from.Y, target, range)) {
+    for (const Scanner& s : scanners.All) {
+      if (!s.IsShip) {
+        if (ScanReaches(run, s.X, s.Y, target, range)) {
           own = kMapScanned;
           break;
         }
+        continue;
       }
-      const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
-      if (ship.Owner != b) continue;
-      shipScanned.set(static_cast<size_t>(j));
-      if (ScanReaches(run, ship.X, ship.Y, target, range)) {
+      shipScanned.set(static_cast<size_t>(s.Slot));
+      if (ScanReaches(run, s.X, s.Y, target, range)) {
         own = kMapScanned;
-        if (const int k = controllers[static_cast<size_t>(j)]; k > 0) MarkFromOthers(MapByte(map, k, c), kMapScanned);
+        if (s.Controller > 0) MarkFromOthers(MapByte(map, s.Controller, c), kMapScanned);
         break;
       }
     }
   }
   // Ships under remote control scan for their controllers whatever their owner knows.
-  for (int j = 1; j <= maxShips; ++j) {
-    const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
-    const int k = controllers[static_cast<size_t>(j)];
-    if (ship.Owner != b || k == 0 || shipScanned.test(static_cast<size_t>(j))) continue;
-    uint8_t& theirs = MapByte(map, k, c);
-    if (!KnownFirstHand(theirs) && ScanReaches(run, ship.X, ship.Y, target, range)) MarkFromOthers(theirs, kMapScanned);
+  for (const Scanner& s : scanners.Controlled) {
+    if (shipScanned.test(static_cast<size_t>(s.Slot))) continue;
+    uint8_t& theirs = MapByte(map, s.Controller, c);
+    if (!KnownFirstHand(theirs) && ScanReaches(run, s.X, s.Y, target, range)) MarkFromOthers(theirs, kMapScanned);
   }
 }
 
@@ -197,7 +226,8 @@ void UpdateExplorationMaps(RunState& run) {
   const std::array<int, kShipSlots + 1> controllers = ScanningControllers(run);
   for (int b = 1; b <= kPlayers; ++b) {
     if (!IsActive(run, b)) continue;
-    for (int c = 1; c <= kPlanets; ++c) ScanPlanet(run, map, b, c, controllers);
+    const Scanners scanners = ScannersOf(run, b, controllers);
+    for (int c = 1; c <= kPlanets; ++c) ScanPlanet(run, map, b, c, scanners);
   }
   // 3. Sharing with allies.
   if (run.Config.ShareAllied > 0 || run.Config.ShareScanned > 0) {

@@ -96,7 +96,17 @@ void RemoteShips(RunState& run, int step) {
   if (step != 1 && step != 2) return;
   // 1.
   LogLine(run, ConsoleText(run, kTextStepBanner + step));
+  // Giving back touches only the ships that a player granted: the tables are read once
+  // (when they cannot be, every ship is looked at and its fault logged, as below).
+  RemoteTables tables;
+  bool onlyGranted = step == 1;
+  if (onlyGranted) try {
+      tables = ReadRemoteTables(run);
+    } catch (const Fault&) {
+      onlyGranted = false;
+    }
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
+    if (onlyGranted && !IsPlayer(tables.GrantedBy[static_cast<size_t>(s)])) continue;
     try {
       // 2. The ship and the player who granted it.
       ShipRecord ship;

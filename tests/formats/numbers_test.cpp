@@ -1,4 +1,6 @@
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@ TEST(Numbers, SignedTextPutsABlankBeforeNonNegativeNumbers) {
   EXPECT_EQ(SignedText(3), " 3");
   EXPECT_EQ(SignedText(0), " 0");
   EXPECT_EQ(SignedText(-7), "-7");
+  EXPECT_EQ(SignedText(LLONG_MIN), "-9223372036854775808");
+  EXPECT_EQ(SignedText(LLONG_MAX), " 9223372036854775807");
   EXPECT_EQ(PlainText(42), "42");
 }
 
@@ -25,6 +29,11 @@ TEST(Numbers, LeadingNumberReadsWhatATokenBeginsWith) {
   // A number of hundreds of digits is a huge value, never undefined behaviour.
   EXPECT_TRUE(std::isinf(LeadingNumber(std::string(400, '9'))));
   EXPECT_GT(LeadingNumber("99999999999999999999"), 9e19);
+  // Whole numbers short and long give what strtod gives for them, to the last bit.
+  for (const char* n : {"999999999999999", "-999999999999999", "1000000000000000", "9007199254740993",
+                        "18446744073709551617", "0", "-0", "+0", "000000000000000000001"})
+    EXPECT_EQ(LeadingNumber(n), std::strtod(n, nullptr)) << n;
+  EXPECT_TRUE(std::signbit(LeadingNumber("-0")));
 }
 
 }  // namespace

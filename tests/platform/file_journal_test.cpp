@@ -75,7 +75,7 @@ struct Outcome {
 
 // Runs the phase in a child process with the given seam; the child exits 0 when the
 // phase completed.
-Outcome RunPhaseInChild(const std::string& dir, const FileFaults& faults) {
+Outcome RunPhaseInChild(const std::string& dir, const FileFaults& faults, bool writeBehind = false) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     int status = 3;
@@ -85,6 +85,7 @@ Outcome RunPhaseInChild(const std::string& dir, const FileFaults& faults) {
       OpenGameFolder(files, prefix, dir);
       if (LockGameFolder(files, prefix, 5) != FolderLock::Taken) ::_exit(4);
       files.Faults = faults;
+      files.WriteBehind = writeBehind;
       RunPhase(files, prefix);
       status = 0;
     } catch (const Fault&) {
@@ -112,7 +113,7 @@ struct Reference {
   TempFolder Root;
   FolderContents Before, After;
   int64_t Calls = 0;
-  Reference() {
+  explicit Reference(bool writeBehind = false) {
     WriteFixture(Root.File("before"));
     Before = TakeSnapshot(Root.File("before"));
     CopyFolder(Root.File("before"), Root.File("after"));
@@ -121,6 +122,7 @@ struct Reference {
     OpenGameFolder(files, prefix, Root.File("after"));
     EXPECT_EQ(LockGameFolder(files, prefix, 5), FolderLock::Taken);
     const int64_t atStart = files.Faults.Calls;
+    files.WriteBehind = writeBehind;
     RunPhase(files, prefix);
     Calls = files.Faults.Calls - atStart;
     After = TakeSnapshot(Root.File("after"));
@@ -207,6 +209,38 @@ TEST(PhaseJournal, AFullDiskAtEveryWriteLeavesTheFolderBeforeOrAfterThePhase) {
     // A phase that failed only while letting go of its journal is complete all the same.
     if (!faulted) {
       EXPECT_EQ(now, ref.After) << n;
+    }
+  }
+}
+
+// A phase that holds its changes back until it completes: the same folder after it,
+// far fewer changing calls, and a kill or a full disk at any of them still leaves the
+// folder before or after the phase.
+TEST(PhaseJournal, APhaseWritingBehindIsAllOrNothingAtEveryWrite) {
+  const Reference through;
+  const Reference behind(true);
+  EXPECT_EQ(behind.After, through.After);
+  EXPECT_LT(behind.Calls, through.Calls);
+  for (const bool kill : {true, false}) {
+    for (int64_t n = 1; n <= behind.Calls + 1; ++n) {
+      const std::string dir = behind.Root.File("run");
+      CopyFolder(behind.Root.File("before"), dir);
+      FileFaults faults;
+      if (kill) {
+        faults.KillAt = n;
+      } else {
+        faults.FailAt = n;
+        faults.FailErrno = ENOSPC;
+        faults.FailFromThenOn = true;
+      }
+      const Outcome o = RunPhaseInChild(dir, faults, true);
+      ASSERT_TRUE(o.Killed || o.Status == 0 || (!kill && o.Status == 2)) << n << " status " << o.Status;
+      NextRunRestores(dir);
+      const FolderContents now = TakeSnapshot(dir);
+      ASSERT_TRUE(now == behind.Before || now == behind.After) << (kill ? "killed" : "disk full") << " at call " << n;
+      if (o.Status == 0 && !o.Killed) {
+        EXPECT_EQ(now, behind.After) << n;
+      }
     }
   }
 }
