@@ -1,6 +1,8 @@
 #include "core/texts.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -192,11 +194,15 @@ TEST_F(TextsTest, PackThatVanishedOrIsAFolderFallsBackWithoutAFault) {
 }
 
 TEST_F(TextsTest, ReadOnlyPackIsRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   WritePack(game.File("ORBITAX.PLN"), {{17, "nur lesen"}});
   WritePack(game.File("LANG.PLN"), {{7, "read only"}});
   ::chmod(game.File("ORBITAX.PLN").c_str(), 0444);
   ::chmod(game.File("LANG.PLN").c_str(), 0444);
+  // The permission bits do not bind root: the fault seam refuses every change to any
+  // file from here on, so a pack opened for writing fails for anyone who runs this.
+  run.Files.Faults.FailAt = 1;
+  run.Files.Faults.FailErrno = EACCES;
+  run.Files.Faults.FailFromThenOn = true;
   SelectLanguagePack(run);
   EXPECT_EQ(ConsoleText(run, 17), "nur lesen");
   EXPECT_EQ(run.LanguagePackMode, 1);

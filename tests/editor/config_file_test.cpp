@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "platform/fault.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_snapshot.h"
 #include "platform/game_files.h"
 
 #include <unistd.h>
@@ -192,18 +193,22 @@ TEST(EditorConfigSave, FailuresNameTheFilesAsGiven) {
 }
 
 TEST(EditorConfigSave, ReadOnlyFilesAreKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TempFolder work;
   GameFiles files;
   const std::vector<uint8_t> image = FileImage(NewConfig(), "2.00.100", 282);
   WriteBytes(work / "ORBITAX.HST", image);
   test::WriteText(work / "MISSION.INI", "kept\r\n");
-  for (const char* name : {"ORBITAX.HST", "MISSION.INI"})
-    std::filesystem::permissions(work / name, std::filesystem::perms::owner_read);
+  // Read-only for root too where the file system has the immutable flag.
+  const testing::ReadOnlyFile hst(work / "ORBITAX.HST");
+  const testing::ReadOnlyFile ini(work / "MISSION.INI");
+  if (!hst.Effective() || !ini.Effective()) GTEST_SKIP() << "no way to make a file read-only for root here";
   ConfigBlock c = NewConfig();
   const std::vector<SaveProblem> problems = SaveConfiguration(files, work.Path + "/", c);
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_NE(problems[0].Reason.find("Permission denied"), std::string::npos) << problems[0].Reason;
+  // The system's reason: the permission bits, or the immutable flag.
+  EXPECT_TRUE(problems[0].Reason.find("Permission denied") != std::string::npos ||
+              problems[0].Reason.find("Operation not permitted") != std::string::npos)
+      << problems[0].Reason;
   EXPECT_EQ(ReadBytes(work / "ORBITAX.HST"), image);
   EXPECT_EQ(test::ReadBytes(work / "MISSION.INI"), std::vector<uint8_t>({'k', 'e', 'p', 't', '\r', '\n'}));
   EXPECT_FALSE(test::Exists(work / "MISSION.OLD"));
