@@ -309,6 +309,7 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
     MessageQueue queue = OpenMessageQueue(run);
     const int count = std::min<int>(queue.Count, hostMessages);
     for (int k = 1; k <= count; ++k) {
+      if (IsOwnMessage(run, k)) continue;  // a report or a relayed copy of the add-on's
       // Each message is a fault boundary: a fault ends it, the scan goes on with the next.
       try {
         ScanQueuedMessage(run, step, queue, k);

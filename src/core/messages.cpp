@@ -13,6 +13,7 @@
 #include "platform/binfile.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
+#include "platform/file_journal.h"
 
 namespace ox {
 namespace {
@@ -151,6 +152,7 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   uint8_t word[2];
   PutWord(word, newCount);
   WriteGameBytes(files, index, 0, word, sizeof word);
+  run.Once.OwnMessages.push_back(newCount);
 }
 
 int QueuedMessageCount(RunState& run) {
@@ -212,11 +214,13 @@ void DumpCommandMessages(RunState& run) {
   // 2.-3. The count, then every entry not withdrawn, in order.
   std::vector<uint8_t> kept(2, 0);
   int16_t keptCount = 0;
+  std::vector<int> own;  // the add-on's messages where they stand after the compaction
   for (int k = 0; k < count; ++k) {
     const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
     if (GetWord(entry + kRecipientAt) == kWithdrawnRecipient) continue;
     kept.insert(kept.end(), entry, entry + kIndexEntrySize);
     ++keptCount;
+    if (IsOwnMessage(run, k + 1)) own.push_back(keptCount);
   }
   PutWord(kept.data(), keptCount);
 
@@ -224,7 +228,110 @@ void DumpCommandMessages(RunState& run) {
   //    host's own MESSPNT.DEL step would leave no index at all if the run stopped
   //    between deleting and renaming). MESS.TMP is not touched.
   ReplaceGameFile(run.Files, index, kept);
+  run.Once.OwnMessages = std::move(own);
   DeleteGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "MESSPNT.DEL")));  // one an older run left
+}
+
+namespace {
+
+// The note of the add-on's own messages, in the hidden folder of the locked game folder
+// (none while no folder is locked):
+//   0  8 bytes  "OXOWNMSG"
+//   8  16-bit   N, the messages of the queue the note speaks of (its first N)
+//  10  64-bit   check sum of their index entries and of MESS.TMP up to their last text
+//  18  16-bit   M, then M 16-bit positions (1..N, rising): the add-on's messages
+constexpr char kOwnMessagesMagic[] = "OXOWNMSG";
+constexpr size_t kOwnMessagesHead = 20;
+
+GameFileId OwnMessagesNote(RunState& run) {
+  const std::string folder = JournalFolder(run.Files);
+  return folder.empty() ? -1 : FindGameFile(run.Files, folder + "QUEUE");
+}
+
+// The first count messages of the queue: their index entries and every byte of MESS.TMP
+// up to the end of the furthest of their texts, as one check sum (FNV-1a over words).
+// False when the index does not hold that many entries.
+bool QueueCheckSum(RunState& run, int count, uint64_t& sum) {
+  const std::vector<uint8_t>& index = GameFileBytes(run.Files, KnownFileId(run, kMessageIndexFile));
+  const size_t indexEnd = static_cast<size_t>(EntryOffset(count + 1));
+  if (count < 0 || index.size() < indexEnd) return false;
+  int64_t textEnd = 0;
+  for (int k = 1; k <= count; ++k) {
+    const uint8_t* entry = index.data() + EntryOffset(k);
+    const int64_t end = int64_t{GetLong(entry + kPositionAt)} - 1 + GetWord(entry + kLengthAt);
+    textEnd = std::max(textEnd, end);
+  }
+  const std::vector<uint8_t> indexPart(index.begin() + EntryOffset(1), index.begin() + static_cast<long>(indexEnd));
+  const std::vector<uint8_t>& texts = GameFileBytes(run.Files, KnownFileId(run, kMessageTextFile));
+  if (static_cast<int64_t>(texts.size()) < textEnd) return false;
+  uint64_t h = 14695981039346656037ull;
+  const auto add = [&h](const uint8_t* data, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w = 0;
+      for (int b = 0; b < 8; ++b) w |= uint64_t{data[i + static_cast<size_t>(b)]} << (8 * b);
+      h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    h = (h ^ n) * 1099511628211ull;
+  };
+  add(indexPart.data(), indexPart.size());
+  add(texts.data(), static_cast<size_t>(textEnd));
+  sum = h;
+  return true;
+}
+
+}  // namespace
+
+bool IsOwnMessage(const RunState& run, int k) {
+  return std::binary_search(run.Once.OwnMessages.begin(), run.Once.OwnMessages.end(), k);
+}
+
+void FindOwnMessagesLeftQueued(RunState& run) {
+  run.Once.OwnMessages.clear();
+  const GameFileId note = OwnMessagesNote(run);
+  if (note < 0 || !GameFileExists(run.Files, note)) return;
+  const std::vector<uint8_t> bytes = GameFileBytes(run.Files, note);
+  if (bytes.size() < kOwnMessagesHead || !std::equal(bytes.begin(), bytes.begin() + 8, kOwnMessagesMagic)) return;
+  const int count = GetWord(bytes.data() + 8);
+  uint64_t noted = 0;
+  for (int b = 0; b < 8; ++b) noted |= uint64_t{bytes[10 + static_cast<size_t>(b)]} << (8 * b);
+  const int positions = GetWord(bytes.data() + 18);
+  if (positions < 0 || bytes.size() != kOwnMessagesHead + 2 * static_cast<size_t>(positions)) return;
+  uint64_t now = 0;
+  if (!QueueCheckSum(run, count, now) || now != noted) return;  // the host has run since: a new turn
+  std::vector<int> own;
+  for (int i = 0; i < positions; ++i) {
+    const int k = GetWord(bytes.data() + kOwnMessagesHead + 2 * static_cast<size_t>(i));
+    if (k < 1 || k > count || (!own.empty() && k <= own.back())) return;
+    own.push_back(k);
+  }
+  run.Once.OwnMessages = std::move(own);
+}
+
+void NoteOwnMessages(RunState& run) {
+  const GameFileId note = OwnMessagesNote(run);
+  if (note < 0) return;
+  const int count = QueuedMessageCount(run);
+  uint64_t sum = 0;
+  if (!QueueCheckSum(run, count, sum)) {
+    DeleteGameFile(run.Files, note);
+    return;
+  }
+  std::vector<uint8_t> bytes(kOwnMessagesHead, 0);
+  std::copy(kOwnMessagesMagic, kOwnMessagesMagic + 8, bytes.begin());
+  PutWord(bytes.data() + 8, static_cast<int16_t>(count));
+  for (int b = 0; b < 8; ++b) bytes[10 + static_cast<size_t>(b)] = static_cast<uint8_t>(sum >> (8 * b));
+  std::vector<int> own;
+  for (const int k : run.Once.OwnMessages)
+    if (k <= count) own.push_back(k);
+  PutWord(bytes.data() + 18, static_cast<int16_t>(own.size()));
+  for (const int k : own) {
+    uint8_t word[2];
+    PutWord(word, static_cast<int16_t>(k));
+    bytes.insert(bytes.end(), word, word + 2);
+  }
+  ReplaceGameFile(run.Files, note, bytes);
 }
 
 void OpenErrorLog(RunState& run, const std::string& versionText) {

@@ -58,6 +58,19 @@ void WithdrawQueuedMessage(MessageQueue& queue, int k);
 // negative count raises the file access fault and changes nothing.
 void DumpCommandMessages(RunState& run);
 
+// The add-on's own messages in the queue and the command scan. A relayed copy keeps its
+// sender's header, so a copy a player sent to himself reads as a command message: were
+// phase 1 run again before the host (ORBITAX.TMP lost or set back), its text would be
+// carried out as commands. Phase 1 therefore leaves a note in the game folder's hidden
+// folder of where its messages stand in the queue it leaves; a phase 1 that finds the
+// queue still as the note says passes over them (run.Once.OwnMessages).
+bool IsOwnMessage(const RunState& run, int k);
+// At the start of phase 1: the positions of the note, when the queue still holds them
+// as that phase left them (its first messages, index and texts, byte for byte).
+void FindOwnMessagesLeftQueued(RunState& run);
+// At the end of phase 1, after DumpCommandMessages: the note of the queue as it is now.
+void NoteOwnMessages(RunState& run);
+
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);
 

@@ -74,6 +74,10 @@ struct PerRunSets {
   // the rest only counted and told in one last reply.
   std::array<int, kPlayers + 1> UnknownAnswered{};
   std::array<int, kPlayers + 1> UnknownNotAnswered{};
+  // The queue positions of the messages the add-on queued, in order: this run's, and in
+  // a phase 1 run again before the host ran the last phase 1's, which the queue still
+  // holds as that phase left it. The command scan passes over them.
+  std::vector<int> OwnMessages;
 };
 
 // A command message of the game master's (ORBITAX.INI GameMasterCommands): his lines for

@@ -177,6 +177,8 @@ void RunPhaseOne(RunState& run) {
   // The turn's messages are those the host left; what the commands queue is not scanned.
   // A stop signal ends the phase between two of its operations.
   const int hostMessages = QueuedMessageCount(run);
+  // Run again before the host ran: the messages the last phase 1 queued are not the players'.
+  FindOwnMessagesLeftQueued(run);
   LoadGameMasterCommands(run);
   for (int step = 1; step <= 5; ++step) {
     if (StopAsked()) return;
@@ -225,6 +227,11 @@ void RunPhaseOne(RunState& run) {
   if (StopAsked()) return;
   if (run.Config.HelpFromNatives != 0) GiveNativeHelp(run);
   SaveAlliances(run);
+  try {
+    NoteOwnMessages(run);
+  } catch (const Fault& fault) {
+    ReportError(run, kErrorCommandMessage, fault.Code, 0, 0, 0);
+  }
 }
 
 // Phase 3: the end-of-turn services and reports, each under its switch. Every report

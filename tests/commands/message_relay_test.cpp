@@ -2,6 +2,7 @@
 // and the withdrawal of the command message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,34 @@ TEST(MessageRelayTest, TheTextToRelayIsNeverReadAsCommands) {
                 {3, MessageCopy(2, 3, {"EXTERN before", "A new alliance?", "X marks the spot", "Config it"})}}));
   EXPECT_EQ(FileLines(folder.File("XTERNCMD.EXT")).back(), "2: BEFORE");
   EXPECT_EQ(AllianceMask(folder, 2), 0);
+}
+
+// A copy a player relays to himself keeps his header, so it reads as a command message.
+// Phase 1 run again before the host (ORBITAX.TMP lost) must not carry out its text; the
+// host's queue of the next turn is read as always.
+TEST(MessageRelayTest, ACopyToOneselfIsNeverCarriedOutWhenPhaseOneRunsAgain) {
+  TempFolder folder;
+  CommandGame game;
+  game.Messages = {Commands(2, {"M 2", "EXTERN copied", "CONFIG"})};
+  WriteCommandGame(folder, game);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  const std::vector<Copy> afterFirst = Queue(folder);
+  ASSERT_EQ(afterFirst, (std::vector<Copy>{{2, MessageCopy(2, 2, {"EXTERN copied", "CONFIG"})}}));
+  const std::vector<std::string> externLines = FileLines(folder.File("XTERNCMD.EXT"));
+
+  std::filesystem::remove(folder.File("ORBITAX.TMP"));
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  EXPECT_EQ(Queue(folder), afterFirst);  // no configuration report, the copy still there
+  EXPECT_EQ(FileLines(folder.File("XTERNCMD.EXT")), externLines);
+  for (const std::string& line : FileLines(folder.File("XTERNCMD.EXT")))
+    EXPECT_EQ(line.find("COPIED"), std::string::npos) << line;
+
+  // The host's next turn: a new queue, whose commands run, even where one stands at the
+  // place the copy stood.
+  for (const char* file : {"MESSPNT.TMP", "MESS.TMP", "ORBITAX.TMP"}) std::filesystem::remove(folder.File(file));
+  AppendQueueMessages(folder.Path, {{2, PlayerMessageText(2, 2, {"EXTERN next turn"})}});
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, 0);
+  EXPECT_EQ(FileLines(folder.File("XTERNCMD.EXT")).back(), "2: NEXT TURN");
 }
 
 TEST(MessageRelayTest, TheHeaderLinesAreNeverCut) {
