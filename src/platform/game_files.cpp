@@ -573,6 +573,12 @@ const std::vector<uint8_t>& GameFileBytes(GameFiles& files, GameFileId id) {
 void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8_t* data, size_t count) {
   GameFileEntry& f = FileOf(files, id);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
+  // The game's files are small (under a megabyte for the largest game): a write far past
+  // the end comes from a damaged index, and its gap would be held in memory.
+  if (static_cast<uint64_t>(offset) + count > kLargestGameFile)
+    RaiseFault(kFaultFileAccess, GameFileNativePath(files, id) + ": a write at byte " + std::to_string(offset) +
+                                     " would make the file larger than any game file (" +
+                                     std::to_string(kLargestGameFile >> 20) + " MiB)");
   Load(files, f);
   if (f.Length >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size() &&
       (count == 0 || std::memcmp(f.Bytes.data() + offset, data, count) == 0)) {

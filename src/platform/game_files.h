@@ -175,8 +175,11 @@ void CheckGameFileWritable(GameFiles& files, GameFileId id);
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count);
 // The whole file (empty when missing). Valid until the next call into the layer.
 const std::vector<uint8_t>& GameFileBytes(GameFiles& files, GameFileId id);
+// The largest a game file may grow by a write (the whole file is held in memory).
+inline constexpr uint64_t kLargestGameFile = uint64_t{256} << 20;
 // Writes count bytes at offset, creating the file when it is missing; a write past
-// the end extends it, the gap reading zeros. Bytes the file already holds are not
+// the end extends it, the gap reading zeros; one that would make the file larger than
+// kLargestGameFile raises the file access fault and changes nothing. Bytes the file already holds are not
 // written again (the file is still opened for writing, so that one that cannot be
 // written says so as before).
 void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8_t* data, size_t count);

@@ -161,6 +161,8 @@ TEST(QueueMessage, BadIndexRaisesAFaultAndChangesNothing) {
       {"position_before_1", Index(1, {{1, -10, 5}}), 4, kFaultFileAccess},
       {"position_overflows_32_bits", Index(1, {{1, 2147483600, 100}}), 4, kFaultOverflow},
       {"next_position_would_overflow", Index(1, {{1, 2147483000, 600}}), 4, kFaultOverflow},
+      // A gap of two thousand million zeros is no game's message file.
+      {"position_far_past_the_texts", Index(1, {{1, 2000000000, 4}}), 4, kFaultFileAccess},
       // A negative length would put the new text over the texts of earlier messages.
       {"negative_last_length", Index(2, {{1, 1, 4}, {2, 5, -3}}), 8, kFaultFileAccess},
   };
