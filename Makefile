@@ -103,7 +103,7 @@ BENCH_FLAGS ?= --benchmark_min_time=0.2
 
 bench: setup-test
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DOX_WERROR=ON -DOX_STATIC_RUNTIME=ON > $(BENCH_BUILD).configure.log 2>&1 || (cat $(BENCH_BUILD).configure.log; exit 1)
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target orbitax mkgame langpack ox_bench
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target orbitax oxconfig mkgame langpack ox_bench
 	@cd $(BENCH_BUILD) && ./ox_bench $(BENCH_FLAGS)
 	@python3 scripts/bench.py $(BENCH_BUILD)
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/options.h"
 #include "formats/config_block.h"
@@ -32,9 +33,13 @@ struct EditorState {
   size_t NoticesShown = 0;       // of Files.Notices, those the game master has seen
   bool StandardColours = false;  // /STDCOL: neutral greys for colours 7, 8 and 13
   int16_t LanguagePackMode = 0;  // 0 built-in texts, 1 GameFolder + ORBITAX.PLN, 2 current folder
-  ConfigBlock Config;            // the whole of ORBITAX.HST, edited in place
-  std::string TitleText;         // what the loader found, for the main window's title
-  std::string RaceTabs;          // the eleven race captions joined by "|"
+  // The pack's texts looked up so far, by number: a page draws dozens of texts, and the
+  // pack stays as it is while the editor runs (SelectEditorLanguagePack starts afresh).
+  mutable std::vector<std::string> PackTexts;
+  mutable std::vector<bool> PackTextKnown;
+  ConfigBlock Config;     // the whole of ORBITAX.HST, edited in place
+  std::string TitleText;  // what the loader found, for the main window's title
+  std::string RaceTabs;   // the eleven race captions joined by "|"
   std::string HotkeyLetters = "FOCSDA";
   int CurrentPage = 1;    // 1..13
   int CurrentOption = 1;  // 1-based, within the current page

@@ -91,6 +91,8 @@ GameFileId PackFile(const EditorState& st) {
 }  // namespace
 
 void SelectEditorLanguagePack(EditorState& st) {
+  st.PackTexts.clear();
+  st.PackTextKnown.clear();
   st.LanguagePackMode = 0;
   if (GameFileExists(st.Files, GameFolderFile(st, "ORBITAX.PLN")))
     st.LanguagePackMode = 1;
@@ -104,9 +106,9 @@ std::string BuiltInEditorText(int n) {
   return {};
 }
 
-std::string EditorText(const EditorState& st, int n) {
-  // 1. Without a pack, the built-in text.
-  if (st.LanguagePackMode == 0) return BuiltInEditorText(n);
+namespace {
+
+std::string PackEditorText(const EditorState& st, int n) {
   // 2.-4. Look the number up in the pack; each faulty entry has its own error text.
   PackText found;
   try {
@@ -126,6 +128,26 @@ std::string EditorText(const EditorState& st, int n) {
     case PackLookup::BadPosition: return "Language Pointer Error: " + SignedText(n);
   }
   return {};
+}
+
+constexpr int kCachedTexts = 1024;  // the editor's texts are numbered below this
+
+}  // namespace
+
+std::string EditorText(const EditorState& st, int n) {
+  // 1. Without a pack, the built-in text.
+  if (st.LanguagePackMode == 0) return BuiltInEditorText(n);
+  if (n < 0 || n >= kCachedTexts) return PackEditorText(st, n);
+  const auto k = static_cast<size_t>(n);
+  if (st.PackTextKnown.size() < kCachedTexts) {
+    st.PackTextKnown.resize(kCachedTexts, false);
+    st.PackTexts.resize(kCachedTexts);
+  }
+  if (!st.PackTextKnown[k]) {
+    st.PackTexts[k] = PackEditorText(st, n);
+    st.PackTextKnown[k] = true;
+  }
+  return st.PackTexts[k];
 }
 
 }  // namespace ox
