@@ -23,53 +23,22 @@
 #include <thread>
 #include <vector>
 
+#include "support/x_server.h"
+
 namespace {
 
 using namespace std::chrono_literals;
+using ox::testing::FirstLineOf;
+using ox::testing::HaveProgram;
+using ox::testing::StartOnDisplay;
+using ox::testing::StopProgram;
+using ox::testing::XServer;
 
 constexpr auto kMeasured = 10s;
 
 std::string Oxconfig() {
   if (const char* other = std::getenv("OXCONFIG")) return std::filesystem::absolute(other).string();
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "oxconfig").string();
-}
-
-bool HaveProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t Start(const std::vector<std::string>& argv, const std::string& display, const std::string& cwd) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("OXCONFIG_SCRIPT");
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
-
-std::string FirstLine(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    if (std::fgets(buf, sizeof buf, p)) out = buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
 }
 
 // The process's processor time (user and system) in seconds.
@@ -126,30 +95,23 @@ void BM_EditorIdle(benchmark::State& state) {
   const std::string work =
       (std::filesystem::temp_directory_path() / ("oxbench-idle-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(work + "/game");
-  // Xvfb chooses a free display itself and says which once it takes connections.
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    state.SkipWithError("no pipe");
+  XServer x(work);
+  if (x.Display.empty()) {
+    std::filesystem::remove_all(work);
+    state.SkipWithError("Xvfb did not start");
     return;
   }
-  const pid_t xvfb = Start(
-      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", work);
-  ::close(fds[1]);
-  std::string number;
-  char c;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  const std::string display = ":" + number;
-  const pid_t editor = Start({Oxconfig(), work + "/game"}, display, work);
-  const std::string env = "DISPLAY=" + display + " ";
+  const pid_t editor = StartOnDisplay({Oxconfig(), work + "/game"}, work, x.Display, true);
+  const std::string env = x.Env();
   std::string window;
   for (int i = 0; i < 300 && window.empty(); ++i) {
-    window = FirstLine(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    window = FirstLineOf(env + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
     if (window.empty()) std::this_thread::sleep_for(100ms);
   }
   if (window.empty()) {
-    Stop(editor);
-    Stop(xvfb);
+    StopProgram(editor);
+    StopProgram(x.Pid);
+    x.Pid = -1;
     std::filesystem::remove_all(work);
     state.SkipWithError("the editor's window did not appear");
     return;
@@ -171,8 +133,9 @@ void BM_EditorIdle(benchmark::State& state) {
   // Esc leaves the line editor, Esc again the Config Pad (the folder is thrown away).
   std::system((env + "xdotool key --window " + window + " Escape Escape").c_str());
   std::this_thread::sleep_for(500ms);
-  Stop(editor);
-  Stop(xvfb);
+  StopProgram(editor);
+  StopProgram(x.Pid);
+  x.Pid = -1;
   std::filesystem::remove_all(work);
 }
 BENCHMARK(BM_EditorIdle)->Iterations(1)->Unit(benchmark::kSecond);

@@ -13,7 +13,6 @@
 #include "editor/command_line.h"
 #include "fuzz_support.h"
 #include "game_support.h"
-#include "platform/binfile.h"
 #include "platform/game_files.h"
 
 namespace {
@@ -77,17 +76,15 @@ bool InsideGame(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static GameRig games;
-  rig = &games;
-  SetUpGames(games, "cmdline");
+  rig = SetUpGames("cmdline");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in{data, size};
   const uint8_t flags = TakeByte(in);
-  const int kind = (flags & 3) % kBaseGameKinds;
-  const int phase = 1 + ((flags >> 2) & 3) % 3;
+  const int kind = GameKindOf(flags);
+  const int phase = PhaseOf(flags);
   std::string tail;
   while (in.At < in.Size && in.Data[in.At] != 0 && in.Data[in.At] != 0xFF) tail += static_cast<char>(in.Data[in.At++]);
   TakeByte(in);
@@ -123,11 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cl.GameFolder.empty() || GameFolderExists(files, OpenGameFolder(files, cl.GameFolder, cl.TypedFolder));
   if (::chdir(rig->Root.c_str()) != 0) std::abort();
   if (!runs) return 0;
-  if (phase > 1) {
-    std::vector<uint8_t> state(2);
-    PutWord(state.data(), static_cast<int16_t>(phase - 1));
-    PutFile(game.Path + "/ORBITAX.TMP", state);
-  }
+  RecordPhaseBefore(game, phase);
   const Snapshot before = TakeSnapshot(game.Path);
   if (::chdir(game.Path.c_str()) != 0) std::abort();
   FeedKeys(game.Path, keys);

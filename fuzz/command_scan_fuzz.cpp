@@ -114,17 +114,6 @@ bool IsCommandMessage(int16_t recipient, const uint8_t* stored, size_t length) {
   return false;
 }
 
-// Text lines ending CR LF, with no other control character in them.
-bool OnlyWholeLines(const std::vector<uint8_t>& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t c = bytes[i];
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (c == '\n' && i > 0 && bytes[i - 1] == '\r') continue;
-    if (c < 32) return false;
-  }
-  return true;
-}
-
 // What the scan and the clean-up promise about the files they leave.
 void CheckLeftFiles(const HostQueue& host) {
   const std::vector<uint8_t> index = FileBytes(game->Path + "/MESSPNT.TMP");

@@ -173,6 +173,17 @@ inline std::vector<uint8_t> TakeBytes(Input& in, size_t count) {
 }
 inline std::vector<uint8_t> TakeRest(Input& in) { return TakeBytes(in, in.Size - in.At); }
 
+// Text lines ending CR LF, with no other control character in them.
+inline bool OnlyWholeLines(const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t c = bytes[i];
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (c == '\n' && i > 0 && bytes[i - 1] == '\r') continue;
+    if (c < 32) return false;
+  }
+  return true;
+}
+
 // A broken promise of the code under test: reported like a crash.
 inline void Expect(bool holds, const char* what) {
   if (holds) return;

@@ -12,7 +12,6 @@
 
 #include "fuzz_support.h"
 #include "game_support.h"
-#include "platform/binfile.h"
 
 namespace {
 
@@ -38,17 +37,15 @@ const char* const kRecordFiles[] = {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDAT
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static GameRig games;
-  rig = &games;
-  SetUpGames(games, "phase");
+  rig = SetUpGames("phase");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in{data, size};
   const uint8_t flags = TakeByte(in);
-  const int kind = (flags & 3) % kBaseGameKinds;
-  const int phase = 1 + ((flags >> 2) & 3) % 3;
+  const int kind = GameKindOf(flags);
+  const int phase = PhaseOf(flags);
   const bool step = (flags & 0x10) != 0;
   const std::vector<uint8_t> switches = TakeBytes(in, kSwitchBytes);
   std::vector<uint8_t> keys;
@@ -56,11 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const BaseGame& game = FreshGame(*rig, kind);
   PutFile(game.Path + "/ORBITAX.HST", ConfigWithSwitches(switches));
-  if (phase > 1) {
-    std::vector<uint8_t> state(2);
-    PutWord(state.data(), static_cast<int16_t>(phase - 1));
-    PutFile(game.Path + "/ORBITAX.TMP", state);
-  }
+  RecordPhaseBefore(game, phase);
   ApplyPatches(in, game.Path, kGameFiles);
 
   std::vector<std::pair<std::string, std::vector<uint8_t>>> before;

@@ -80,8 +80,10 @@ inline std::vector<uint8_t> ConfigWithSwitches(const std::vector<uint8_t>& mask)
 }
 
 // Writes the games (with an ORBITAX.HST with every switch on, so that the first run of
-// an input does not create one) and moves into the scratch folder.
-inline void SetUpGames(GameRig& rig, const std::string& name) {
+// an input does not create one) and moves into the scratch folder. The rig lives as
+// long as the fuzzer process.
+inline GameRig* SetUpGames(const std::string& name) {
+  static GameRig rig;
   SilenceStdout();
   rig.Root = MakeScratchFolder(name);
   const char* const folders[kBaseGameKinds] = {"HOST", "HOST999", "SRACE"};
@@ -94,6 +96,21 @@ inline void SetUpGames(GameRig& rig, const std::string& name) {
     game.Files = TakeSnapshot(game.Path);
   }
   if (::chdir(rig.Root.c_str()) != 0) std::abort();
+  return &rig;
+}
+
+// The flags byte of the whole-run harnesses that run any phase: the host kind of the
+// game in bits 0 and 1, the phase to run in bits 2 and 3.
+inline int GameKindOf(uint8_t flags) { return (flags & 3) % kBaseGameKinds; }
+inline int PhaseOf(uint8_t flags) { return 1 + ((flags >> 2) & 3) % 3; }
+
+// ORBITAX.TMP as the phase before leaves it, so that the next run is phase (phase 1
+// needs no file: a fresh game has none).
+inline void RecordPhaseBefore(const BaseGame& game, int phase) {
+  if (phase <= 1) return;
+  std::vector<uint8_t> state(2);
+  PutWord(state.data(), static_cast<int16_t>(phase - 1));
+  PutFile(game.Path + "/ORBITAX.TMP", state);
 }
 
 // What a run left in the current folder besides the games.
@@ -150,17 +167,6 @@ inline void ApplyPatches(Input& in, const std::string& folder, const std::vector
 inline int RunAddOn(const BaseGame& game, const std::string& tail, const std::vector<uint8_t>& keys) {
   FeedKeys(game.Path, keys);
   return RunOrbitax(tail.empty() ? game.Name : game.Name + " " + tail);
-}
-
-// Text lines ending CR LF, with no other control character in them.
-inline bool OnlyWholeLines(const std::vector<uint8_t>& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t c = bytes[i];
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (c == '\n' && i > 0 && bytes[i - 1] == '\r') continue;
-    if (c < 32) return false;
-  }
-  return true;
 }
 
 // What every run promises about the game folder it leaves: the phase ran and is

@@ -29,9 +29,7 @@ constexpr size_t kRemoteTableBytes = 3996;  // REMOTE2.HST: two tables of 999 wo
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static GameRig games;
-  rig = &games;
-  SetUpGames(games, "remote");
+  rig = SetUpGames("remote");
   return 0;
 }
 

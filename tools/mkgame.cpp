@@ -8,6 +8,7 @@
 #include "formats/config_block.h"
 #include "lib/bench_game.h"
 #include "lib/game_writer.h"
+#include "lib/tool_command_line.h"
 #include "platform/fault.h"
 
 namespace {
@@ -43,10 +44,7 @@ std::string Usage() {
          "\nExit status: 0 done, 1 the folder could not be written, 2 bad usage.\n";
 }
 
-int UsageError(const std::string& why) {
-  std::fprintf(stderr, "mkgame: %s\n%s", why.c_str(), Usage().c_str());
-  return 2;
-}
+int UsageError(const std::string& why) { return ox::ToolUsageError("mkgame", why, Usage().c_str()); }
 
 bool Number(const char* s, long lo, long hi, long& out) {
   char* end = nullptr;
@@ -81,9 +79,8 @@ int main(int argc, char** argv) {
     // "--version" first asks for the version; after FOLDER it is the older spelling of
     // --host-version.
     if (a == "--version" && i == 1) {
-      std::printf("mkgame (Orbitax SE) %s\nReleased under the MIT licence (see LICENSE); no warranty.\n",
-                  ox::kProgramVersion);
-      return 0;
+      ox::PrintToolVersion("mkgame");
+      return ox::kToolDone;
     }
   }
   if (argc < 2 || argv[1][0] == '-') return UsageError(argc < 2 ? "FOLDER is missing" : "FOLDER comes first");

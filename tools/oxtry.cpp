@@ -28,14 +28,12 @@
 #include "lib/change_report.h"
 #include "lib/folder_diff.h"
 #include "lib/screen_text.h"
+#include "lib/tool_command_line.h"
 #include "platform/fault.h"
 #include "platform/game_files.h"
 
 namespace ox {
 namespace {
-
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 // The files the add-on looks up in the current folder (before or after the game folder).
 constexpr const char* kCurrentFolderFiles[] = {"ORBITAX.PLN",  "LANG.PLN",     "HULLSPEC.DAT",
@@ -50,25 +48,19 @@ void OnSignal(int sig) {
   if (gChild > 0) ::kill(gChild, sig);
 }
 
-void Usage(FILE* to) {
-  std::fprintf(to,
-               "usage: oxtry GAMEDIR [--phases 1,2,3] [--seed N] [--json] [--all]\n"
-               "Runs the add-on on a copy of GAMEDIR and shows what the run would change there.\n"
-               "  --phases LIST  the phases to run, in turn order (default: the next phase, as\n"
-               "                 ORBITAX.TMP says)\n"
-               "  --seed N       the dice of the run (ORBITAX_SEED); without it they come from the clock\n"
-               "  --json         the account as one JSON document, for scripts\n"
-               "  --all          list every changed record (the screen shows 50 a file)\n"
-               "  --help, --version\n"
-               "GAMEDIR is never changed. Exit status: 0 done, 1 the dry run or a phase failed,\n"
-               "2 bad usage.\n");
-}
+constexpr char kUsage[] =
+    "usage: oxtry GAMEDIR [--phases 1,2,3] [--seed N] [--json] [--all]\n"
+    "Runs the add-on on a copy of GAMEDIR and shows what the run would change there.\n"
+    "  --phases LIST  the phases to run, in turn order (default: the next phase, as\n"
+    "                 ORBITAX.TMP says)\n"
+    "  --seed N       the dice of the run (ORBITAX_SEED); without it they come from the clock\n"
+    "  --json         the account as one JSON document, for scripts\n"
+    "  --all          list every changed record (the screen shows 50 a file)\n"
+    "  --help, --version\n"
+    "GAMEDIR is never changed. Exit status: 0 done, 1 the dry run or a phase failed,\n"
+    "2 bad usage.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "oxtry: %s\n", message.c_str());
-  Usage(stderr);
-  return kExitUsage;
-}
+int UsageError(const std::string& message) { return ToolUsageError("oxtry", message, kUsage); }
 
 struct Options {
   std::string Folder;
@@ -395,7 +387,7 @@ int DryRun(const Options& o) {
   struct stat folder;
   if (::stat(native.empty() ? "." : native.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
     std::fprintf(stderr, "oxtry: %s: no such folder\n", o.Folder.c_str());
-    return kExitFailed;
+    return kToolFailed;
   }
   if (native.empty()) native = ".";
   char absolute[PATH_MAX];
@@ -403,7 +395,7 @@ int DryRun(const Options& o) {
   const std::string orbitax = OrbitaxBesideMe();
   if (orbitax.empty() || ::access(orbitax.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "oxtry: the add-on is not beside oxtry (looked for %s)\n", orbitax.c_str());
-    return kExitFailed;
+    return kToolFailed;
   }
   const std::string gameFolder = ParseCommandLine(o.Folder).GameFolder;
 
@@ -480,7 +472,7 @@ int DryRun(const Options& o) {
     const std::string said = TerminalSafe(r.Output);
     std::fprintf(stderr, "oxtry: phase %d: orbitax %s; what it said:\n%s", r.Phase, how.c_str(), said.c_str());
   }
-  return failed ? kExitFailed : 0;
+  return failed ? kToolFailed : kToolDone;
 }
 
 int Run(int argc, char** argv) {
@@ -499,12 +491,12 @@ int Run(int argc, char** argv) {
       value = argv[++i];
     }
     if (a == "--help" || a == "-h") {
-      Usage(stdout);
-      return 0;
+      std::fputs(kUsage, stdout);
+      return kToolDone;
     }
     if (a == "--version") {
       std::printf("oxtry (Orbitax SE %s)\n", kProgramVersion);
-      return 0;
+      return kToolDone;
     }
     if (a == "--json") {
       o.Json = true;

@@ -78,28 +78,9 @@ std::string FindingText(const EditorState& st, const ConfigFinding& f) {
 }
 
 std::string DamageBoxBody(const EditorState& st, const std::vector<ConfigFinding>& found) {
-  std::vector<std::vector<std::string>> findings;
-  size_t total = 0;
-  for (const ConfigFinding& f : found) {
-    findings.push_back(BoxLinePieces(FindingText(st, f)));
-    total += findings.back().size();
-  }
-  // Too many for the box: the findings that fit, and one line with the count of the rest.
-  std::vector<std::string> lines;
-  size_t shown = 0;
-  for (; shown < findings.size(); ++shown) {
-    const size_t room = total <= kMostFindingLines ? kMostFindingLines : kMostFindingLines - 1;
-    if (lines.size() + findings[shown].size() > room) break;
-    lines.insert(lines.end(), findings[shown].begin(), findings[shown].end());
-  }
-  if (shown < findings.size())
-    lines.push_back(EditorText(st, 708) + PlainText(static_cast<long long>(findings.size() - shown)) +
-                    EditorText(st, 709));
-  std::string body = "^" + EditorText(st, 701);
-  for (const std::string& line : lines) body += "|" + line;
-  body += "|";
-  for (const std::string& piece : BoxLinePieces(EditorText(st, 710))) body += "|" + piece;
-  return body;
+  std::vector<std::string> findings;
+  for (const ConfigFinding& f : found) findings.push_back(FindingText(st, f));
+  return ListBoxBody(st, 701, findings, kMostFindingLines, 710);
 }
 
 void ShowDamageBox(EditorState& st, const std::vector<ConfigFinding>& found) {

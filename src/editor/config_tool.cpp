@@ -15,6 +15,7 @@
 #include "editor/options.h"
 #include "formats/addon_settings.h"
 #include "formats/numbers.h"
+#include "formats/text.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/binfile.h"
@@ -31,11 +32,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& s) { return WithoutBlanksOrTabsAround(s); }
 
 bool SameName(const std::string& a, const std::string& b) { return Lower(Trimmed(a)) == Lower(Trimmed(b)); }
 
@@ -127,8 +124,8 @@ std::string JsonText(const std::string& utf8) {
 AddonSettingsReading ReadAddonSettingsOf(EditorState& st) {
   const GameFileId file = GameFolderFile(st, kAddonSettingsFile);
   const bool found = GameFileExists(st.Files, file);
-  AddonSettingsReading r = ParseAddonSettings(
-      found ? ReadGameTextLines(st.Files, file) : std::vector<std::string>{}, kAddonSettingsFile);
+  AddonSettingsReading r =
+      ParseAddonSettings(found ? ReadGameTextLines(st.Files, file) : std::vector<std::string>{}, kAddonSettingsFile);
   r.Found = found;
   for (const std::string& note : r.Notes) std::cerr << "oxcfg: " << note << "\n";
   return r;

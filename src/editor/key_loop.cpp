@@ -103,18 +103,16 @@ std::vector<std::string> BoxLinePieces(const std::string& text) {
   return pieces;
 }
 
-std::string FileNoticeBody(const EditorState& st, const std::vector<std::string>& notices) {
+std::string ListBoxBody(const EditorState& st, int headingText, const std::vector<std::string>& items, size_t most,
+                        int closingText) {
   std::vector<std::vector<std::string>> pieces;
   size_t total = 0;
-  for (std::string notice : notices) {
-    // A "|" in a file's name would start a line of the box: it shows as a blank.
-    for (char& c : notice)
-      if (c == '|') c = ' ';
-    pieces.push_back(BoxLinePieces(notice));
+  for (const std::string& item : items) {
+    pieces.push_back(BoxLinePieces(item));
     total += pieces.back().size();
   }
-  // Too many for the box: the notices that fit, and one line with the count of the rest.
-  const size_t room = total <= kMostNoticeLines ? kMostNoticeLines : kMostNoticeLines - 1;
+  // Too many for the box: the items that fit, and one line with the count of the rest.
+  const size_t room = total <= most ? most : most - 1;
   std::vector<std::string> lines;
   size_t shown = 0;
   for (; shown < pieces.size() && lines.size() + pieces[shown].size() <= room; ++shown)
@@ -122,11 +120,22 @@ std::string FileNoticeBody(const EditorState& st, const std::vector<std::string>
   if (shown < pieces.size())
     lines.push_back(EditorText(st, 708) + PlainText(static_cast<long long>(pieces.size() - shown)) +
                     EditorText(st, 709));
-  std::string body = "^" + EditorText(st, 716);
+  std::string body = "^" + EditorText(st, headingText);
   for (const std::string& line : lines) body += "|" + line;
   body += "|";
-  for (const std::string& piece : BoxLinePieces(EditorText(st, 717))) body += "|" + piece;
+  for (const std::string& piece : BoxLinePieces(EditorText(st, closingText))) body += "|" + piece;
   return body;
+}
+
+std::string FileNoticeBody(const EditorState& st, const std::vector<std::string>& notices) {
+  std::vector<std::string> items;
+  for (std::string notice : notices) {
+    // A "|" in a file's name would start a line of the box: it shows as a blank.
+    for (char& c : notice)
+      if (c == '|') c = ' ';
+    items.push_back(notice);
+  }
+  return ListBoxBody(st, 716, items, kMostNoticeLines, 717);
 }
 
 void ShowFileNotices(EditorState& st) {

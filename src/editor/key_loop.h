@@ -26,6 +26,13 @@ LoopEnd RunKeyLoop(EditorState& st);
 // a blank or a folder separator where there is one.
 std::vector<std::string> BoxLinePieces(const std::string& text);
 
+// The body of a box that lists items: the heading (text headingText) in bold, each
+// item broken into lines the box shows whole (at most most of them, the last then
+// saying how many items more there are: texts 708 and 709), an empty line and the
+// closing text (text closingText) broken the same way.
+std::string ListBoxBody(const EditorState& st, int headingText, const std::vector<std::string>& items, size_t most,
+                        int closingText);
+
 // The box of what the game-file layer found about the files (two spellings of one
 // file, the newer used): the heading (text 716) in bold, each notice broken into lines
 // the box shows whole (at most kMostNoticeLines of them, the last then saying how many

@@ -26,11 +26,7 @@ constexpr size_t kLongestFileName = 64;
 constexpr std::string_view kOwnExtensions[] = {".HST", ".DAT", ".TMP", ".DEL", ".PLN", ".LOG",
                                                ".INI", ".EXT", ".NM",  ".DIS", ".TRN", ".RST"};
 
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& s) { return WithoutBlanksOrTabsAround(s); }
 
 bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;

@@ -21,6 +21,12 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 std::string WithoutBlanksAround(const std::string& text) { return WithoutLeadingBlanks(WithoutTrailingBlanks(text)); }
 
+std::string WithoutBlanksOrTabsAround(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 bool TakeWholeWord(std::string& text, std::string_view word) {
   bool found = false;
   size_t i = 0;

@@ -14,6 +14,8 @@ std::string UpperText(std::string text);
 std::string WithoutLeadingBlanks(const std::string& text);
 std::string WithoutTrailingBlanks(const std::string& text);
 std::string WithoutBlanksAround(const std::string& text);
+// Blanks and tabs off both ends: a value of a Linux text file, as a game master typed it.
+std::string WithoutBlanksOrTabsAround(const std::string& text);
 
 // Blanks out every blank-delimited word of text that equals word in any case; true
 // when there was one. A word inside another ("/HOME" for "/H") does not count.

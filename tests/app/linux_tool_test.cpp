@@ -39,6 +39,16 @@ Launch OrbitaxLaunch(const std::vector<std::string>& args) {
   return l;
 }
 
+// A little game with the players' command messages and the English texts, in t: the
+// launch of "orbitax /STEP" on it, whose prompt asks about each command.
+Launch StepRunLaunch(const TempFolder& t) {
+  GameSpec g = LittleGame();
+  g.CommandMessages = true;
+  WriteGameFolder(t.Path, g);
+  WithEnglishPlayerTexts(t);
+  return OrbitaxLaunch({"/STEP", t.Path});
+}
+
 size_t Count(const std::string& s, const std::string& what) { return CountOf(s, what); }
 
 TEST(Refusals, AFolderThatIsNoGameFolderIsRefusedAndNothingIsWritten) {
@@ -234,11 +244,7 @@ TEST(StopSignals, AStopWhileTheStepPromptWaitsEndsThePhaseUnrecorded) {
   for (const Case& c : {Case{SIGINT, "SIGINT"}, Case{SIGTERM, "SIGTERM"}}) {
     SCOPED_TRACE(c.Name);
     TempFolder t;
-    GameSpec g = LittleGame();
-    g.CommandMessages = true;
-    WriteGameFolder(t.Path, g);
-    WithEnglishPlayerTexts(t);
-    Launch l = OrbitaxLaunch({"/STEP", t.Path});
+    Launch l = StepRunLaunch(t);
     l.CloseInput = false;
     Running running;
     Start(running, l);
@@ -293,11 +299,7 @@ TEST(Terminal, ColoursBackgroundAndKeys) {
 
 TEST(Terminal, StepAnswersTypedInLowerCase) {
   TempFolder t;
-  GameSpec g = LittleGame();
-  g.CommandMessages = true;
-  WriteGameFolder(t.Path, g);
-  WithEnglishPlayerTexts(t);
-  Launch l = OrbitaxLaunch({"/STEP", t.Path});
+  Launch l = StepRunLaunch(t);
   l.Environment = {"TERM=xterm"};
   const RunResult r = RunOnTerminal(l, false, "a", "Execute? (Yes, No, All) [Y/N/A, Enter = Y] ");
   EXPECT_FALSE(r.Stopped);

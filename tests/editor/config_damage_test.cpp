@@ -18,6 +18,7 @@
 namespace ox {
 namespace {
 
+using test::BarLines;
 using test::ReadBytes;
 using test::SavedBytes;
 using test::TempFolder;
@@ -115,13 +116,7 @@ TEST(ConfigDamage, BoxOfManyFindingsFitsTheScreen) {
   ASSERT_GT(found.size(), kMostFindingLines);
   const EditorState st = WithBuiltInTabs();
   const std::string body = DamageBoxBody(st, found);
-  std::vector<std::string> lines;
-  for (size_t at = 0;;) {
-    const size_t bar = body.find('|', at);
-    lines.push_back(body.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
+  const std::vector<std::string> lines = BarLines(body);
   EXPECT_EQ(lines.front(), "^What was found in ORBITAX.HST:");
   EXPECT_EQ(lines.back(), "Ok saves the values shown; Cancel leaves the file as it is.");
   // The heading, the findings with the count of the rest, an empty line, the last line.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mission_list.h"
 #include "formats/config_block.h"
 
 namespace ox::test {
@@ -59,6 +60,35 @@ inline std::string Lowered(std::string s) {
 inline std::vector<uint8_t> SavedBytes(ConfigBlock c) {
   SetConfigVersion(c, kProgramVersion);
   return EncodeConfig(c);
+}
+
+// An ORBITAX.HST as a game master's game has it after years of use: the values of c,
+// stamped by an older version (2.00.100), with three bytes of its own after the 282.
+inline std::vector<uint8_t> LivedInConfig(ConfigBlock c) {
+  SetConfigVersion(c, "2.00.100");
+  std::vector<uint8_t> hst = EncodeConfig(c);
+  for (const uint8_t b : {uint8_t{0xDE}, uint8_t{0xAD}, uint8_t{0x01}}) hst.push_back(b);
+  return hst;
+}
+
+// The MISSION.INI of that game: the generated list from 20 and a line of his own.
+inline std::string LivedInMissionText() {
+  std::string ini;
+  for (const std::string& line : GeneratedMissionLines(20)) ini += line + "\r\n";
+  return ini + "Ask the host before mission 30\r\n";
+}
+
+// The lines of a text whose lines are joined with "|" (a message box's body, the
+// captions of a tab strip); a text without one is one line.
+inline std::vector<std::string> BarLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0;;) {
+    const size_t bar = text.find('|', at);
+    lines.push_back(text.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  return lines;
 }
 
 // Runs the built oxconfig in folder cwd with the command tail and the script lines

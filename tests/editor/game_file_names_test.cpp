@@ -15,7 +15,6 @@
 
 #include "editor/editor_state.h"
 #include "editor/key_loop.h"
-#include "editor/mission_list.h"
 #include "editor_fixture.h"
 #include "formats/config_block.h"
 #include "platform/game_files.h"
@@ -27,7 +26,9 @@
 namespace ox {
 namespace {
 
+using test::BarLines;
 using test::FolderContents;
+using test::LivedInMissionText;
 using test::Quoted;
 using test::ReadBytes;
 using test::SavedBytes;
@@ -53,11 +54,8 @@ std::vector<uint8_t> RaceNames() {
 // An ORBITAX.HST of an older version with three bytes after the 282.
 std::vector<uint8_t> LivedInConfig(int16_t hyperjumpMax) {
   ConfigBlock c = NewConfig();
-  SetConfigVersion(c, "2.00.100");
   c.HyperjumpMax = hyperjumpMax;
-  std::vector<uint8_t> hst = EncodeConfig(c);
-  for (const uint8_t b : {uint8_t{0xDE}, uint8_t{0xAD}, uint8_t{0x01}}) hst.push_back(b);
-  return hst;
+  return test::LivedInConfig(c);
 }
 
 // What saving that file with race 3's engine fee at 150 writes.
@@ -68,12 +66,6 @@ std::vector<uint8_t> SavedWithFee150(const std::vector<uint8_t>& before) {
   std::vector<uint8_t> saved = SavedBytes(c);
   saved.insert(saved.end(), before.begin() + kConfigBytes, before.end());
   return saved;
-}
-
-std::string MissionText() {
-  std::string ini;
-  for (const std::string& line : GeneratedMissionLines(20)) ini += line + "\r\n";
-  return ini + "Ask the host before mission 30\r\n";
 }
 
 // The two ways to save a change from the shell's side: the Config Pad's keys and Ok,
@@ -127,7 +119,7 @@ TEST(EditorFileNames, ALowerCaseGameKeepsItsNamesWhenSaved) {
       std::filesystem::create_directory(game);
       const std::vector<uint8_t> hst = LivedInConfig(450);
       WriteBytes(game + "/orbitax.hst", hst);
-      WriteText(game + "/mission.ini", MissionText());
+      WriteText(game + "/mission.ini", LivedInMissionText());
       WriteBytes(game + "/race.nm", RaceNames());
       std::map<std::string, std::vector<uint8_t>> capitalsWere;
       if (l.CapitalsBeside) {
@@ -142,9 +134,9 @@ TEST(EditorFileNames, ALowerCaseGameKeepsItsNamesWhenSaved) {
                 (std::set<std::string>{".orbitax", "mission.ini", "mission.old", "orbitax.hst", "race.nm"}));
       EXPECT_EQ(ReadBytes(game + "/orbitax.hst"), SavedWithFee150(hst));
       const std::vector<uint8_t> oldList = ReadBytes(game + "/mission.old");
-      EXPECT_EQ(std::string(oldList.begin(), oldList.end()), MissionText());
+      EXPECT_EQ(std::string(oldList.begin(), oldList.end()), LivedInMissionText());
       const std::vector<uint8_t> list = ReadBytes(game + "/mission.ini");
-      EXPECT_EQ(std::string(list.begin(), list.end()), MissionText()) << "renumbered from 20 again";
+      EXPECT_EQ(std::string(list.begin(), list.end()), LivedInMissionText()) << "renumbered from 20 again";
       EXPECT_EQ(ReadBytes(game + "/race.nm"), RaceNames());
       std::set<std::string> inWork = NamesIn(work.Path);
       for (const std::string& harness : kHarnessFiles) inWork.erase(harness);
@@ -215,7 +207,7 @@ TEST(EditorFileNames, ASavedFileKeepsItsLinkAndItsPermissions) {
     WriteBytes(work / "shared/orbitax.hst", hst);
     ::chmod((work / "shared/orbitax.hst").c_str(), 0604);
     std::filesystem::create_symlink("../shared/orbitax.hst", game + "/orbitax.hst");
-    WriteText(game + "/mission.ini", MissionText());
+    WriteText(game + "/mission.ini", LivedInMissionText());
     ::chmod((game + "/mission.ini").c_str(), 0640);
     WriteBytes(game + "/RACE.NM", RaceNames());
     ASSERT_EQ(saver.SaveFee150(work.Path, game, false), 0);
@@ -307,13 +299,7 @@ TEST(EditorFileNames, TheNoticeBoxShowsEveryLineWhole) {
   for (size_t count : {size_t{1}, size_t{30}}) {
     SCOPED_TRACE(count);
     const std::string body = FileNoticeBody(st, std::vector<std::string>(count, one));
-    std::vector<std::string> lines;
-    for (size_t at = 0;;) {
-      const size_t bar = body.find('|', at);
-      lines.push_back(body.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-      at = bar + 1;
-    }
+    const std::vector<std::string> lines = BarLines(body);
     EXPECT_EQ(lines.front(), "^Found in the folders of the game:");
     const MessageBoxSize size = MessageBoxSizeFor("Two spellings of one file", body, 0);
     EXPECT_LE(size.Height, 460);

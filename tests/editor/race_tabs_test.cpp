@@ -8,6 +8,7 @@
 namespace ox {
 namespace {
 
+using test::BarLines;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -51,13 +52,7 @@ TEST(RaceTabs, WideNamesGiveWayUntilTheStripFits) {
   WriteBytes(work / "game/RACE.NM", RaceNames(names));
   const std::string tabs = BuildRaceTabs(st);
   std::filesystem::current_path(oldFolder);
-  std::vector<std::string> captions;
-  for (size_t at = 0;;) {
-    const size_t bar = tabs.find('|', at);
-    captions.push_back(tabs.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
+  const std::vector<std::string> captions = BarLines(tabs);
   ASSERT_EQ(captions.size(), 11u);
   int strip = 0;
   for (const std::string& c : captions) strip += TextWidth(c, false) + 10;

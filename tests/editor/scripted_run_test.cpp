@@ -15,6 +15,7 @@
 namespace ox {
 namespace {
 
+using test::BarLines;
 using test::Exists;
 using test::ReadBytes;
 using test::SavedBytes;
@@ -223,13 +224,7 @@ TEST(SaveProblemBox, ReasonsAreBrokenIntoLinesTheBoxShowsWhole) {
     const std::string body = SaveProblemLines("MISSION.INI could not be saved:", c.Reason);
     const MessageBoxSize size = MessageBoxSizeFor("Error", body, 0);
     ASSERT_LE(size.Width, 630);
-    std::vector<std::string> lines;
-    for (size_t at = 0;;) {
-      const size_t bar = body.find('|', at);
-      lines.push_back(body.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-      at = bar + 1;
-    }
+    const std::vector<std::string> lines = BarLines(body);
     EXPECT_EQ(lines.front(), "^MISSION.INI could not be saved:");
     EXPECT_LE(15 * static_cast<int>(lines.size() - 1) + 115, 460) << c.Reason;
     // Lines are drawn in wide letters from 80 pixels in; the bold one once more 1 further.

@@ -14,6 +14,7 @@
 #include "editor_fixture.h"
 #include "formats/config_block.h"
 #include "platform/png_writer.h"
+#include "support/x_server.h"
 #include "x_client.h"
 
 extern char** environ;
@@ -26,77 +27,11 @@ using test::ReadBytes;
 using test::SavedBytes;
 using test::TempFolder;
 using test::WriteBytes;
-
-bool HaveProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// The first line a shell command prints.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out.substr(0, out.find('\n'));
-}
-
-// Starts argv in folder cwd with DISPLAY set and without a key script.
-pid_t Start(const std::vector<std::string>& argv, const std::string& cwd, const std::string& display) {
-  std::fflush(nullptr);  // nothing buffered is written twice by the child
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("OXCONFIG_SCRIPT");
-    ::freopen("/dev/null", "w", stdout);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
-
-// An Xvfb of its own on a free display number, stopped at the end.
-// Xvfb chooses the number itself (-displayfd), so that tests running side by side
-// never share a server, and tells it once it takes connections.
-struct XServer {
-  std::string Display;
-  pid_t Pid = -1;
-  explicit XServer(const std::string& cwd) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    std::fflush(nullptr);
-    Pid = ::fork();
-    if (Pid == 0) {
-      ::close(fds[0]);
-      if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-      if (!::freopen("/dev/null", "w", stdout) || !::freopen("/dev/null", "w", stderr)) ::_exit(127);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (!number.empty()) Display = ":" + number;
-  }
-  ~XServer() { Stop(Pid); }
-  std::string Env() const { return "DISPLAY=" + Display + " "; }
-};
+using testing::FirstLineOf;
+using testing::HaveProgram;
+using testing::StartOnDisplay;
+using testing::StopProgram;
+using testing::XServer;
 
 // The editor's window (xdotool's id), once it has appeared; empty when it does not.
 // SDL may replace the first window it opens with one of its own: a window counts once
@@ -104,7 +39,7 @@ struct XServer {
 std::string EditorWindow(const XServer& x) {
   std::string window;
   for (int i = 0, seen = 0; i < 300 && seen < 2; ++i) {
-    const std::string found = Output(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
+    const std::string found = FirstLineOf(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
     seen = !found.empty() && found == window ? seen + 1 : (found.empty() ? 0 : 1);
     window = found;
     std::this_thread::sleep_for(seen == 1 ? 500ms : 100ms);
@@ -150,7 +85,7 @@ int EndStatus(pid_t pid, std::chrono::milliseconds limit) {
     if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     std::this_thread::sleep_for(50ms);
   }
-  Stop(pid);
+  StopProgram(pid);
   return -1;
 }
 
@@ -176,10 +111,10 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
 
   XServer x(work.Path);
   ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
-  const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", game}, work.Path, x.Display);
+  const pid_t editor = StartOnDisplay({OX_BINARY_DIR "/oxconfig", game}, work.Path, x.Display, false);
   const std::string window = EditorWindow(x);
   if (window.empty()) {
-    Stop(editor);
+    StopProgram(editor);
     FAIL() << "the editor's window did not appear";
   }
   std::system(
@@ -242,10 +177,10 @@ TEST(XServer, EveryWayOfEndingTheWindowIsEsc) {
 
     XServer x(work.Path);
     ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
-    const pid_t editor = Start({OX_BINARY_DIR "/oxconfig", "game"}, work.Path, x.Display);
+    const pid_t editor = StartOnDisplay({OX_BINARY_DIR "/oxconfig", "game"}, work.Path, x.Display, false);
     const std::string window = EditorWindow(x);
     if (window.empty()) {
-      Stop(editor);
+      StopProgram(editor);
       FAIL() << c.What << ": the editor's window did not appear";
     }
     std::system((x.Env() + "xdotool windowfocus --sync " + window + " key --delay 40 Return 5 5 Return Down").c_str());
@@ -256,7 +191,7 @@ TEST(XServer, EveryWayOfEndingTheWindowIsEsc) {
       case HangUp: ::kill(editor, SIGHUP); break;
       case WindowDestroyed: std::system((x.Env() + "xdotool windowclose " + window).c_str()); break;
       case ServerGone:
-        Stop(x.Pid);
+        StopProgram(x.Pid);
         x.Pid = -1;
         break;
     }

@@ -21,21 +21,24 @@ TEST(TextTest, UpperCaseTouchesOnlyLatinLetters) {
 
 TEST(TextTest, BlanksComeOffTheNamedEnds) {
   struct Case {
-    std::string Text, Leading, Trailing, Around;
+    std::string Text, Leading, Trailing, Around, AroundWithTabs;
   };
   const Case cases[] = {
-      {"  a b  ", "a b  ", "  a b", "a b"},
-      {"abc", "abc", "abc", "abc"},
-      {"    ", "", "", ""},
-      {"", "", "", ""},
-      // Only blanks are blanks: a tab or a NUL stays.
-      {"\ta\t", "\ta\t", "\ta\t", "\ta\t"},
-      {" x\0 "s.substr(0, 3), "x\0"s.substr(0, 2), " x\0"s.substr(0, 3), "x\0"s.substr(0, 2)},
+      {"  a b  ", "a b  ", "  a b", "a b", "a b"},
+      {"abc", "abc", "abc", "abc", "abc"},
+      {"    ", "", "", "", ""},
+      {"", "", "", "", ""},
+      // Only blanks are blanks, and for the last tabs too: a NUL stays.
+      {"\ta\t", "\ta\t", "\ta\t", "\ta\t", "a"},
+      {" \t a\tb \t", "\t a\tb \t", " \t a\tb \t", "\t a\tb \t", "a\tb"},
+      {"\t \t", "\t \t", "\t \t", "\t \t", ""},
+      {" x\0 "s.substr(0, 3), "x\0"s.substr(0, 2), " x\0"s.substr(0, 3), "x\0"s.substr(0, 2), "x\0"s.substr(0, 2)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WithoutLeadingBlanks(c.Text), c.Leading) << c.Text;
     EXPECT_EQ(WithoutTrailingBlanks(c.Text), c.Trailing) << c.Text;
     EXPECT_EQ(WithoutBlanksAround(c.Text), c.Around) << c.Text;
+    EXPECT_EQ(WithoutBlanksOrTabsAround(c.Text), c.AroundWithTabs) << c.Text;
   }
 }
 

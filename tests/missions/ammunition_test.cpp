@@ -66,17 +66,7 @@ PlanetRecord Planet(int owner, const std::string& code) {
   p.Mines = 12;
   p.Factories = 40;
   p.Colonists = 900;
-  p.Supplies = 333;
-  p.Megacredits = 2000;
-  p.MinedNeutronium = 501;
-  p.MinedTritanium = 502;
-  p.MinedDuranium = 503;
-  p.MinedMolybdenum = 504;
-  // Not yet mined: no build pays with these.
-  p.GroundNeutronium = 7001;
-  p.GroundTritanium = 7002;
-  p.GroundDuranium = 7003;
-  p.GroundMolybdenum = 7004;
+  FillStock(p);  // the ground minerals, not yet mined: no build pays with these
   p.NativeClans = 4321;
   return p;
 }

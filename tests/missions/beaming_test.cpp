@@ -65,17 +65,7 @@ PlanetRecord Planet(int owner, const std::string& code) {
   p.Factories = 34;
   p.DefensePosts = 15;
   p.Colonists = 250;
-  p.Supplies = 333;
-  p.Megacredits = 2000;
-  p.MinedNeutronium = 501;
-  p.MinedTritanium = 502;
-  p.MinedDuranium = 503;
-  p.MinedMolybdenum = 504;
-  // Not yet mined: no beam order touches these.
-  p.GroundNeutronium = 7001;
-  p.GroundTritanium = 7002;
-  p.GroundDuranium = 7003;
-  p.GroundMolybdenum = 7004;
+  FillStock(p);  // the ground minerals, not yet mined: no beam order touches these
   p.DensityNeutronium = 41;
   p.ColonistTax = 7;
   p.NativeClans = 12345;

@@ -38,6 +38,22 @@ inline void PutPlanetAt(const TempFolder& f, int n, int x, int y, const PlanetRe
   PutBytes(f.File("PLANET.NM"), 20 * int64_t{n - 1}, TextBytes(field));
 }
 
+// A planet's stock, every field its own value: 333 supplies, 2000 megacredits, 501 to
+// 504 of each mineral mined and 7001 to 7004 still in the ground (which no cargo
+// mission may touch).
+inline void FillStock(PlanetRecord& p) {
+  p.Supplies = 333;
+  p.Megacredits = 2000;
+  p.MinedNeutronium = 501;
+  p.MinedTritanium = 502;
+  p.MinedDuranium = 503;
+  p.MinedMolybdenum = 504;
+  p.GroundNeutronium = 7001;
+  p.GroundTritanium = 7002;
+  p.GroundDuranium = 7003;
+  p.GroundMolybdenum = 7004;
+}
+
 inline HullSpec Hull(int cargo, int fuelTank, int crew) {
   HullSpec h;
   SetFieldText(h.Name, "TEST HULL");

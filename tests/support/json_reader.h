@@ -143,26 +143,16 @@ struct Reader {
       v.Type = Json::Object;
       ++At;
       Blanks();
-      if (At < S.size() && S[At] == '}') {
-        ++At;
-        return v;
-      }
+      if (Take("}")) return v;
       for (;;) {
         Blanks();
         std::string key = StringBody();
         Blanks();
-        if (At >= S.size() || S[At] != ':') Fail("expected ':'");
-        ++At;
+        if (!Take(":")) Fail("expected ':'");
         v.Members.emplace_back(std::move(key), Value());
         Blanks();
-        if (At < S.size() && S[At] == ',') {
-          ++At;
-          continue;
-        }
-        if (At < S.size() && S[At] == '}') {
-          ++At;
-          return v;
-        }
+        if (Take(",")) continue;
+        if (Take("}")) return v;
         Fail("expected ',' or '}'");
       }
     }
@@ -170,21 +160,12 @@ struct Reader {
       v.Type = Json::Array;
       ++At;
       Blanks();
-      if (At < S.size() && S[At] == ']') {
-        ++At;
-        return v;
-      }
+      if (Take("]")) return v;
       for (;;) {
         v.Items.push_back(Value());
         Blanks();
-        if (At < S.size() && S[At] == ',') {
-          ++At;
-          continue;
-        }
-        if (At < S.size() && S[At] == ']') {
-          ++At;
-          return v;
-        }
+        if (Take(",")) continue;
+        if (Take("]")) return v;
         Fail("expected ',' or ']'");
       }
     }

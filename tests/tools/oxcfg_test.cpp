@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
-#include "editor/mission_list.h"
 #include "formats/config_block.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
@@ -61,15 +60,10 @@ std::vector<std::string> Lines(const std::string& text) {
 void WriteLivedInGame(const std::string& game) {
   std::filesystem::create_directories(game);
   ConfigBlock c = NewConfig();
-  SetConfigVersion(c, "2.00.100");
   c.HyperjumpMax = 450;
   c.AntiScan[6] = 17;
-  std::vector<uint8_t> hst = EncodeConfig(c);
-  for (const uint8_t b : {uint8_t{0xDE}, uint8_t{0xAD}, uint8_t{0x01}}) hst.push_back(b);
-  WriteBytes(game + "/ORBITAX.HST", hst);
-  std::string ini;
-  for (const std::string& line : GeneratedMissionLines(20)) ini += line + "\r\n";
-  WriteText(game + "/MISSION.INI", ini + "Ask the host before mission 30\r\n");
+  WriteBytes(game + "/ORBITAX.HST", test::LivedInConfig(c));
+  WriteText(game + "/MISSION.INI", test::LivedInMissionText());
 }
 
 std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> parts) {

@@ -5,25 +5,14 @@
 namespace ox {
 namespace {
 
-// Code page 437 glyphs of the control codes.
-constexpr char16_t kControlGlyphs[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+// Code page 437 glyphs of the control codes, and of DEL, in UTF-8 (the rest of the
+// code page is the console's Cp437ToUtf8).
+constexpr const char* kControlGlyphs[32] = {
+    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022", "\u25D8", "\u25CB", "\u25D9",
+    "\u2642", "\u2640", "\u266A", "\u266B", "\u263C", "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7",
+    "\u25AC", "\u21A8", "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC",
 };
-
-void AppendUtf8(std::string& out, char16_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
+constexpr const char* kDeleteGlyph = "\u2302";
 
 }  // namespace
 
@@ -32,9 +21,9 @@ std::string Shown(std::string_view cp437) {
   for (char ch : cp437) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32)
-      AppendUtf8(out, kControlGlyphs[c]);
+      out += kControlGlyphs[c];
     else if (c == 127)
-      AppendUtf8(out, 0x2302);
+      out += kDeleteGlyph;
     else
       out += Cp437ToUtf8(std::string_view(&ch, 1));
   }

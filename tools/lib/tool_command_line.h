@@ -26,6 +26,12 @@ constexpr int kToolDone = 0;
 constexpr int kToolFailed = 1;
 constexpr int kToolUsage = 2;
 
+// What --version prints on standard output: the tool, the version and the licence.
+inline void PrintToolVersion(const char* tool) {
+  std::printf("%s (Orbitax SE) %s\nReleased under the MIT licence (see LICENSE); no warranty.\n", tool,
+              kProgramVersion);
+}
+
 // --help prints usage on standard output, --version the version; both mean "end now
 // with status 0". Looked for anywhere on the command line.
 inline bool AnswerHelpOrVersion(int argc, char** argv, const char* tool, const char* usage) {
@@ -36,8 +42,7 @@ inline bool AnswerHelpOrVersion(int argc, char** argv, const char* tool, const c
       return true;
     }
     if (a == "--version") {
-      std::printf("%s (Orbitax SE) %s\nReleased under the MIT licence (see LICENSE); no warranty.\n", tool,
-                  kProgramVersion);
+      PrintToolVersion(tool);
       return true;
     }
   }
