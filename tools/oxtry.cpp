@@ -495,7 +495,7 @@ int Run(int argc, char** argv) {
       return kToolDone;
     }
     if (a == "--version") {
-      std::printf("oxtry (Orbitax SE %s)\n", kProgramVersion);
+      PrintToolVersion("oxtry");
       return kToolDone;
     }
     if (a == "--json") {

@@ -221,7 +221,7 @@ void PrintJson(const Listing& l, const std::vector<Setting>& settings) {
 }
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: oxcfg GAMEDIR [COMMAND] [--json]\n"
+  out << "usage: oxcfg GAMEDIR [COMMAND] [--json]\n"
          "The options of ORBITAX.HST, the Orbitax SE configuration, from the shell.\n"
          "\n"
          "  oxcfg GAMEDIR [list [PAGE...]]    every value with its default, range and page\n"
@@ -600,7 +600,8 @@ int RunOxcfg(const std::vector<std::string>& arguments) {
       PrintUsage(std::cout);
       return 0;
     } else if (!optionsEnded && a == "--version") {
-      std::cout << "oxcfg (Orbitax SE) " << kProgramVersion << "\n";
+      std::cout << "oxcfg (Orbitax SE) " << kProgramVersion
+                << "\nReleased under the MIT licence (see LICENSE); no warranty.\n";
       return 0;
     } else if (!optionsEnded && a == "--json") {
       json = true;

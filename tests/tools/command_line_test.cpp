@@ -24,7 +24,7 @@ RunResult RunIn(const TempFolder& here, const std::string& program, const std::v
   return RunApart(l);
 }
 
-constexpr const char* kPrograms[] = {"orbitax", "mkgame", "oxdump", "oxpln", "gallery"};
+constexpr const char* kPrograms[] = {"orbitax", "mkgame", "oxdump", "oxpln", "gallery", "oxcfg", "oxtry"};
 
 TEST(EveryProgram, AnswersHelpAndVersionOnStandardOutputAndWritesNothing) {
   for (const char* program : kPrograms) {

@@ -605,7 +605,7 @@ TEST(OxtryTest, TheCommandLineIsCheckedBeforeAnythingRuns) {
   const Case cases[] = {
       {"--help", 0, "usage: oxtry GAMEDIR [--phases 1,2,3] [--seed N] [--json] [--all]\n"},
       {"-h", 0, "usage: oxtry GAMEDIR"},
-      {"--version", 0, "oxtry (Orbitax SE 2.00.148)\n"},
+      {"--version", 0, "oxtry (Orbitax SE) 2.00.148\n"},
       {"", 2, "oxtry: which game folder?\n"},
       {g + " --frobnicate", 2, "oxtry: unknown option --frobnicate\n"},
       {g + " --phases", 2, "oxtry: --phases needs a value\n"},
