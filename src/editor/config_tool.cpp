@@ -85,7 +85,7 @@ int LookUpRace(const EditorState& st, const std::string& typed, std::string& pro
     return 0;
   }
   const std::string nearest = NearestName(typed, known);
-  problem = "no race is named " + typed + (nearest.empty() ? std::string() : " (did you mean " + nearest + "?)");
+  problem = "no race is named " + typed + (nearest.empty() ? std::string() : "; did you mean " + nearest + "?");
   return 0;
 }
 
