@@ -245,7 +245,7 @@ int RunOxconfig(const std::vector<std::string>& arguments) {
   DrawPage(st);
   if (RunKeyLoop(st) == LoopEnd::Cancel) CancelAndEnd(st);
   // Back to the text screen.
-  const bool lost = DisplayLost(st.View);
+  const bool lost = WindowLost(st.View);
   CloseDisplay(st.View);
   ConsoleClear();
   if (lost) {

@@ -136,9 +136,14 @@ void TypeKeyDown(Display& d, const SDL_KeyboardEvent& e) {
   }
 }
 
+void CloseAsAsked(Display& d) {
+  if (!DisplayLost(d)) d.ClosedWhileSound = true;
+  d.WindowClosed = true;
+}
+
 void HandleWindowEvent(Display& d, const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: d.WindowClosed = true; break;
+    case SDL_QUIT: CloseAsAsked(d); break;
     case SDL_KEYDOWN: TypeKeyDown(d, e.key); break;
     case SDL_TEXTINPUT:
       if (d.SkipNextText)
@@ -147,7 +152,7 @@ void HandleWindowEvent(Display& d, const SDL_Event& e) {
         TypeText(d, e.text.text);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) d.WindowClosed = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseAsAsked(d);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         PresentFrame(d);
       }
@@ -291,6 +296,7 @@ bool OpenWindow(Display& d, Surface& s, std::string& why, int scale, const std::
   WatchX11Connection(sdl, d.Window);
   d.Scale = scale;
   d.WindowClosed = false;
+  d.ClosedWhileSound = false;
   d.TypedBytes.clear();
   sdl.StartTextInput();
   if (d.Keys != KeySource::Script) d.Keys = KeySource::Window;

@@ -79,8 +79,11 @@ struct Display {
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
   SDL_Texture* Texture = nullptr;
-  int Scale = 1;               // integer scale of the window
-  bool WindowClosed = false;   // the user closed the window: keys answer Esc
+  int Scale = 1;              // integer scale of the window
+  bool WindowClosed = false;  // the user closed the window: keys answer Esc
+  // The window was closed while its X connection was still sound: an X error that comes
+  // afterwards (from the requests of the window's last moments) is no loss of the window.
+  bool ClosedWhileSound = false;
   std::deque<int> TypedBytes;  // keys typed into the window, not yet polled
   bool SkipNextText = false;   // the text event of an Alt+letter is not a key
 
@@ -117,6 +120,9 @@ bool OpenWindow(Display& d, Surface& s, std::string& why, int scale = 0, const s
 // Whether the window went away under the program: its X server reported an error or
 // the connection to it was lost. The window is then left alone (not even closed).
 bool DisplayLost(const Display& d);
+// The window went away under the program (its X server reported an error on it, or
+// the connection broke) before anyone asked it to close.
+inline bool WindowLost(const Display& d) { return DisplayLost(d) && !d.ClosedWhileSound; }
 
 // Closes the window if one is open (the program's "return to text mode"). The display
 // stays usable headless; a set key script stays in use.
