@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/fault.h"
 #include "platform/game_files.h"
@@ -15,14 +17,37 @@
 namespace ox {
 namespace {
 
-// One changing call: the seam may kill the process before it or make it fail.
-bool Allowed(FileFaults& faults) {
+// Whether a path names the seam's one file (when it has one).
+bool IsOnlyFile(const FileFaults& faults, const std::string& path) {
+  if (faults.OnlyFile.empty()) return false;
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == faults.OnlyFile;
+}
+
+// The same for an open file, by the path the system has for it (tests only: nothing
+// is looked up while the seam names no file).
+bool IsOnlyFile(const FileFaults& faults, int fd) {
+  if (faults.OnlyFile.empty() || fd < 0) return false;
+  char path[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  return n > 0 && IsOnlyFile(faults, std::string(path, static_cast<size_t>(n)));
+}
+
+// One changing call: the seam may kill the process before it or make it fail. With a
+// file named, only the calls on that file count for the seam.
+bool Allowed(FileFaults& faults, bool onTheFile = false) {
   ++faults.Calls;
-  if (faults.KillAt > 0 && faults.Calls == faults.KillAt) {
+  int64_t n = faults.Calls;
+  if (!faults.OnlyFile.empty()) {
+    if (!onTheFile) return true;
+    n = ++faults.FileCalls;
+  }
+  if (faults.KillAt > 0 && n == faults.KillAt) {
     ::kill(::getpid(), SIGKILL);
     ::_exit(137);  // not reached
   }
-  if (faults.FailAt > 0 && (faults.Calls == faults.FailAt || (faults.FailFromThenOn && faults.Calls > faults.FailAt))) {
+  if (faults.FailAt > 0 && (n == faults.FailAt || (faults.FailFromThenOn && n > faults.FailAt))) {
     errno = faults.FailErrno;
     return false;
   }
@@ -59,7 +84,7 @@ void RaiseFileFault(const std::string& what, const std::string& path, int e) {
 bool CountedOpen(FileFaults& faults, const std::string& path, int flags, mode_t mode, int& fd) {
   fd = -1;
   // Opening changes nothing unless it may create the file.
-  if ((flags & O_CREAT) != 0 && !Allowed(faults)) return Done(faults, false);
+  if ((flags & O_CREAT) != 0 && !Allowed(faults, IsOnlyFile(faults, path))) return Done(faults, false);
   do {
     fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
@@ -67,7 +92,7 @@ bool CountedOpen(FileFaults& faults, const std::string& path, int flags, mode_t 
 }
 
 bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t count, int64_t offset) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
@@ -85,17 +110,17 @@ bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t coun
 }
 
 bool CountedTruncate(FileFaults& faults, int fd, int64_t length) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   return Done(faults, ::ftruncate(fd, static_cast<off_t>(length)) == 0);
 }
 
 bool CountedSync(FileFaults& faults, int fd) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   return Done(faults, ::fsync(fd) == 0);
 }
 
 bool CountedDataSync(FileFaults& faults, int fd) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   return Done(faults, ::fdatasync(fd) == 0);
 }
 
@@ -105,22 +130,22 @@ void StartWriting(int fd) {
 }
 
 bool CountedRename(FileFaults& faults, const std::string& from, const std::string& to) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, from) || IsOnlyFile(faults, to))) return Done(faults, false);
   return Done(faults, ::rename(from.c_str(), to.c_str()) == 0);
 }
 
 bool CountedUnlink(FileFaults& faults, const std::string& path) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, path))) return Done(faults, false);
   return Done(faults, ::unlink(path.c_str()) == 0);
 }
 
 bool CountedMakeFolder(FileFaults& faults, const std::string& path, mode_t mode) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, path))) return Done(faults, false);
   return Done(faults, ::mkdir(path.c_str(), mode) == 0);
 }
 
 bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode) {
-  if (!Allowed(faults)) return Done(faults, false);
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   return Done(faults, ::fchmod(fd, mode) == 0);
 }
 

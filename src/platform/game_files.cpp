@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -325,7 +326,15 @@ size_t CountLineEnds(const uint8_t* bytes, size_t from, size_t to) {
 
 }  // namespace
 
-bool ParseFileFaults(const std::string& text, FileFaults& faults) {
+bool ParseFileFaults(const std::string& setting, FileFaults& faults) {
+  const size_t colon = setting.find(':');
+  const std::string text = setting.substr(0, colon);
+  std::string onlyFile;
+  if (colon != std::string::npos) {
+    onlyFile = setting.substr(colon + 1);
+    if (onlyFile.empty() || onlyFile.find('/') != std::string::npos) return false;
+    for (char& c : onlyFile) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   const size_t at = text.find('@');
   if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return false;
   const std::string what = text.substr(0, at);
@@ -335,6 +344,7 @@ bool ParseFileFaults(const std::string& text, FileFaults& faults) {
   if (n < 1) return false;
   FileFaults f;
   f.Calls = faults.Calls;
+  f.OnlyFile = onlyFile;
   if (what == "kill") {
     f.KillAt = n;
   } else {

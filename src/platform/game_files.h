@@ -44,6 +44,10 @@ struct FileFaults {
   int FailErrno = 0;
   bool FailFromThenOn = false;
   int64_t KillAt = 0;
+  // With a file named (its name in upper case, "SHIP.HST"), FailAt and KillAt count only
+  // the changing calls on a file of that name: FileCalls of them so far.
+  std::string OnlyFile;
+  int64_t FileCalls = 0;
   // Set when a change failed for want of room on the disk (real or injected): the run
   // cannot finish its phase as it should and gives it up.
   bool DiskFull = false;
@@ -53,8 +57,9 @@ struct FileFaults {
 };
 
 // "kill@N" (killed at the N-th changing call), "61@N" (the disk is full from the N-th
-// call on), "53@N", "70@N" or "75@N" (the N-th call fails with that fault). False for
-// anything else.
+// call on), "53@N", "70@N" or "75@N" (the N-th call fails with that fault); each may end
+// in ":NAME" to count only the calls on the file of that name ("61@3:SHIP.HST": the
+// third change to SHIP.HST finds the disk full). False for anything else.
 bool ParseFileFaults(const std::string& text, FileFaults& faults);
 // The seam as the environment variable OX_FILE_FAULTS sets it, for tests of the built
 // programs; no faults when it is unset. False when it is set but not understood.

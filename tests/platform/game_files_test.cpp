@@ -344,6 +344,29 @@ TEST(GameFileWrites, AReplacementThatFailsAnywhereLeavesTheOldFile) {
   }
 }
 
+// The seam may name a file: then only the changes to that file count.
+TEST(GameFileWrites, TheSeamCanMakeTheThirdWriteToOneFileFail) {
+  TempFolder t;
+  WriteBytes(t.File("ship.hst"), std::vector<uint8_t>(8, 0));
+  WriteBytes(t.File("GEN.HST"), std::vector<uint8_t>(8, 0));
+  GameFiles files;
+  const GameFileId ship = FindGameFile(files, t.Prefix() + "SHIP.HST");
+  const GameFileId gen = FindGameFile(files, t.Prefix() + "GEN.HST");
+  ASSERT_TRUE(ParseFileFaults("61@3:ship.hst", files.Faults));
+  for (int16_t k = 0; k < 4; ++k) WriteGameWord(files, gen, 2 * k, static_cast<int16_t>(k + 1));
+  WriteGameWord(files, ship, 0, 1);
+  WriteGameWord(files, gen, 0, 9);
+  WriteGameWord(files, ship, 2, 2);
+  try {
+    WriteGameWord(files, ship, 4, 3);
+    ADD_FAILURE() << "the third write to SHIP.HST must fail";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.Code, kFaultDiskFull);
+  }
+  EXPECT_EQ(ReadBytes(t.File("ship.hst")), (std::vector<uint8_t>{1, 0, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ReadBytes(t.File("GEN.HST")), (std::vector<uint8_t>{9, 0, 2, 0, 3, 0, 4, 0}));
+}
+
 TEST(GameFileWrites, TheFaultSeamReadsItsSettings) {
   struct Case {
     const char* Text;
@@ -364,6 +387,10 @@ TEST(GameFileWrites, TheFaultSeamReadsItsSettings) {
       {"kill",     false, 0, 0, 0,      false},
       {"kill@x",   false, 0, 0, 0,      false},
       {"@5",       false, 0, 0, 0,      false},
+      {"61@3:SHIP.HST", true, 0, 3, ENOSPC, true},
+      {"kill@2:mess.tmp", true, 2, 0, 0,  false},
+      {"61@3:",    false, 0, 0, 0,      false},
+      {"61@3:a/b", false, 0, 0, 0,      false},
   };
   // clang-format on
   for (const Case& c : cases) {
