@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <stdexcept>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,24 +18,20 @@ struct Json {
   long long Integer = 0;
   double Real = 0;
   std::string Text;
-  std::vector<Json> Items;
-  std::vector<std::pair<std::string, Json>> Members;
+  std::vector<Json> Items;        // an array's items, an object's member values
+  std::vector<std::string> Keys;  // an object's member names, beside their values
 
-  bool Has(const std::string& key) const {
-    for (const auto& [k, v] : Members)
-      if (k == key) return true;
-    return false;
-  }
+  bool Has(const std::string& key) const { return std::find(Keys.begin(), Keys.end(), key) != Keys.end(); }
   const Json& operator[](const std::string& key) const {
-    for (const auto& [k, v] : Members)
-      if (k == key) return v;
-    throw std::runtime_error("no member " + key);
+    const auto k = std::find(Keys.begin(), Keys.end(), key);
+    if (k == Keys.end()) throw std::runtime_error("no member " + key);
+    return Items[static_cast<size_t>(k - Keys.begin())];
   }
   const Json& operator[](size_t i) const {
     if (i >= Items.size()) throw std::runtime_error("no item " + std::to_string(i));
     return Items[i];
   }
-  size_t size() const { return Type == Object ? Members.size() : Items.size(); }
+  size_t size() const { return Items.size(); }
   long long Int() const {
     if (Type != Number || !Whole) throw std::runtime_error("not a whole number");
     return Integer;
@@ -149,7 +146,8 @@ struct Reader {
         std::string key = StringBody();
         Blanks();
         if (!Take(":")) Fail("expected ':'");
-        v.Members.emplace_back(std::move(key), Value());
+        v.Keys.push_back(std::move(key));
+        v.Items.push_back(Value());
         Blanks();
         if (Take(",")) continue;
         if (Take("}")) return v;
