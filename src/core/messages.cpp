@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "formats/numbers.h"
 #include "platform/binfile.h"
+#include "platform/check_sum.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "platform/file_journal.h"
@@ -249,7 +250,7 @@ GameFileId OwnMessagesNote(RunState& run) {
 }
 
 // The first count messages of the queue: their index entries and every byte of MESS.TMP
-// up to the end of the furthest of their texts, as one check sum (FNV-1a over words).
+// up to the end of the furthest of their texts, as one check sum.
 // False when the index does not hold that many entries.
 bool QueueCheckSum(RunState& run, int count, uint64_t& sum) {
   const std::vector<uint8_t>& index = GameFileBytes(run.Files, KnownFileId(run, kMessageIndexFile));
@@ -264,20 +265,12 @@ bool QueueCheckSum(RunState& run, int count, uint64_t& sum) {
   const std::vector<uint8_t> indexPart(index.begin() + EntryOffset(1), index.begin() + static_cast<long>(indexEnd));
   const std::vector<uint8_t>& texts = GameFileBytes(run.Files, KnownFileId(run, kMessageTextFile));
   if (static_cast<int64_t>(texts.size()) < textEnd) return false;
-  uint64_t h = 14695981039346656037ull;
-  const auto add = [&h](const uint8_t* data, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t w = 0;
-      for (int b = 0; b < 8; ++b) w |= uint64_t{data[i + static_cast<size_t>(b)]} << (8 * b);
-      h = (h ^ w) * 1099511628211ull;
-    }
-    for (; i < n; ++i) h = (h ^ data[i]) * 1099511628211ull;
-    h = (h ^ n) * 1099511628211ull;
-  };
-  add(indexPart.data(), indexPart.size());
-  add(texts.data(), static_cast<size_t>(textEnd));
-  sum = h;
+  // The index's entries and the texts, each summed, then the two sums together.
+  const uint64_t sums[2] = {HashWords(indexPart.data(), indexPart.size()),
+                            HashWords(texts.data(), static_cast<size_t>(textEnd))};
+  uint8_t both[16];
+  for (size_t b = 0; b < 16; ++b) both[b] = static_cast<uint8_t>(sums[b / 8] >> (8 * (b % 8)));
+  sum = HashWords(both, sizeof both);
   return true;
 }
 

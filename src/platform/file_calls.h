@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/check_sum.h"
+
 namespace ox {
 
 struct FileFaults;
@@ -44,11 +46,7 @@ bool ReadAllAt(int fd, uint8_t* data, size_t count, int64_t offset, size_t& got)
 // The whole of an open file.
 bool ReadWholeFd(int fd, std::vector<uint8_t>& bytes);
 
-// FNV-1a, 64 bits: the check sum of the records of a journal of the first form.
-uint64_t HashBytes(const uint8_t* data, size_t count, uint64_t seed = 14695981039346656037ull);
-// The check sum of the journal's records and of what each file became: eight bytes at a
-// time (a phase hashes every byte it added to the message texts, megabytes of them).
-uint64_t HashWords(const uint8_t* data, size_t count);
+// The check sums (HashBytes, HashWords) are in check_sum.h.
 
 // A folder prefix for file names: "" stays "", anything else ends in '/'.
 std::string FolderPrefix(const std::string& folder);
