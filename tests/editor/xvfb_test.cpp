@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "editor/mission_list.h"
@@ -36,9 +38,10 @@ using testing::XServer;
 // The editor's window (xdotool's id), once it has appeared; empty when it does not.
 // SDL may replace the first window it opens with one of its own: a window counts once
 // the same one is found twice, half a second apart.
-std::string EditorWindow(const XServer& x) {
+std::string EditorWindow(const XServer& x, pid_t editor) {
   std::string window;
   for (int i = 0, seen = 0; i < 300 && seen < 2; ++i) {
+    if (::waitpid(editor, nullptr, WNOHANG) == editor) return {};  // it ended without one
     const std::string found = FirstLineOf(x.Env() + "xdotool search --name '^OXCONFIG$' 2>/dev/null");
     seen = !found.empty() && found == window ? seen + 1 : (found.empty() ? 0 : 1);
     window = found;
@@ -76,6 +79,32 @@ int DifferentPixelsOnceSettled(const XServer& x, const std::string& window, cons
   return different;
 }
 
+// The editor's window on an X server of its own. On a busy machine SDL now and then
+// fails to reach a server that has just said it takes connections, falls back to a
+// driver that shows nothing, and the editor refuses to start: then the server and the
+// editor are started again (at most three times). Window is empty when all failed;
+// a fresh game folder for each try is made by prepare.
+struct EditorOnX {
+  std::unique_ptr<XServer> X;
+  pid_t Editor = -1;
+  std::string Window;
+};
+
+template <class Prepare>
+EditorOnX StartEditorOnX(const std::string& work, const std::vector<std::string>& argv, Prepare prepare) {
+  EditorOnX e;
+  for (int attempt = 0; attempt < 3 && e.Window.empty(); ++attempt) {
+    e.X.reset();
+    prepare();
+    e.X = std::make_unique<XServer>(work);
+    if (e.X->Display.empty()) continue;
+    e.Editor = StartOnDisplay(argv, work, e.X->Display, false);
+    e.Window = EditorWindow(*e.X, e.Editor);
+    if (e.Window.empty()) StopProgram(e.Editor);
+  }
+  return e;
+}
+
 // The exit status once the process has ended, -1 when it was still running after limit
 // (it is then stopped).
 int EndStatus(pid_t pid, std::chrono::milliseconds limit) {
@@ -109,14 +138,14 @@ TEST(XServer, TypedKeysReachTheFileAndTheWindowShowsTheSurface) {
   Surface expected;
   ASSERT_TRUE(ReadSurfacePng(work / "headless.png", expected));
 
-  XServer x(work.Path);
-  ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
-  const pid_t editor = StartOnDisplay({OX_BINARY_DIR "/oxconfig", game}, work.Path, x.Display, false);
-  const std::string window = EditorWindow(x);
-  if (window.empty()) {
-    StopProgram(editor);
-    FAIL() << "the editor's window did not appear";
-  }
+  const EditorOnX on = StartEditorOnX(work.Path, {OX_BINARY_DIR "/oxconfig", game}, [&] {
+    WriteBytes(game + "/ORBITAX.HST", SavedBytes(NewConfig()));
+    std::filesystem::remove(game + "/MISSION.INI");
+  });
+  ASSERT_FALSE(on.Window.empty()) << "the editor's window did not appear";
+  const XServer& x = *on.X;
+  const pid_t editor = on.Editor;
+  const std::string& window = on.Window;
   std::system(
       (x.Env() + "xdotool windowfocus --sync " + window + " key --delay 40 Left Left Return 1 0 0 Return").c_str());
   const int different = DifferentPixelsOnceSettled(x, window, expected, work.Path);
@@ -173,16 +202,15 @@ TEST(XServer, EveryWayOfEndingTheWindowIsEsc) {
     Surface typed;
     ASSERT_TRUE(ReadSurfacePng(work / "typed.png", typed));
     std::filesystem::rename(game, expected);
-    fresh();
 
-    XServer x(work.Path);
-    ASSERT_FALSE(x.Display.empty()) << "Xvfb did not start";
-    const pid_t editor = StartOnDisplay({OX_BINARY_DIR "/oxconfig", "game"}, work.Path, x.Display, false);
-    const std::string window = EditorWindow(x);
-    if (window.empty()) {
-      StopProgram(editor);
-      FAIL() << c.What << ": the editor's window did not appear";
-    }
+    EditorOnX on = StartEditorOnX(work.Path, {OX_BINARY_DIR "/oxconfig", "game"}, [&] {
+      std::filesystem::remove_all(game);
+      fresh();
+    });
+    ASSERT_FALSE(on.Window.empty()) << c.What << ": the editor's window did not appear";
+    XServer& x = *on.X;
+    const pid_t editor = on.Editor;
+    const std::string& window = on.Window;
     std::system((x.Env() + "xdotool windowfocus --sync " + window + " key --delay 40 Return 5 5 Return Down").c_str());
     EXPECT_EQ(DifferentPixelsOnceSettled(x, window, typed, work.Path), 0) << c.What;
     switch (c.Ending) {
