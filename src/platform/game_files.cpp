@@ -393,6 +393,7 @@ GameFiles::GameFiles(GameFiles&& o) noexcept
       JournalFd(o.JournalFd),
       JournalEnd(o.JournalEnd),
       JournalHeld(std::move(o.JournalHeld)),
+      Flushing(std::move(o.Flushing)),
       FoldersChanged(std::move(o.FoldersChanged)) {
   o.Files.clear();
   o.LockFd = -1;
@@ -410,6 +411,7 @@ GameFiles& GameFiles::operator=(GameFiles&& o) noexcept {
 }
 
 GameFiles::~GameFiles() {
+  if (Flushing && Flushing->Worker.joinable()) Flushing->Worker.join();
   for (GameFileEntry& f : Files) CloseFd(f.Fd);
   CloseFd(JournalFd);
   CloseFd(LockFd);  // closing releases the folder's lock
