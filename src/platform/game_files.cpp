@@ -557,6 +557,11 @@ void CheckGameFileWritable(GameFiles& files, GameFileId id) {
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count) {
   GameFileEntry& f = FileOf(files, id);
   if (count == 0) return;
+  // The common case: bytes the file in memory holds.
+  if (f.Probed && f.Loaded && offset >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size()) {
+    std::memcpy(data, f.Bytes.data() + offset, count);
+    return;
+  }
   std::memset(data, 0, count);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
   Load(files, f);
