@@ -438,7 +438,7 @@ void FlushAll(GameFiles& files) {
   auto work = [&flushes, &next] {
     for (size_t k = next++; k < flushes.size(); k = next++) RunFlush(flushes[k]);
   };
-  constexpr size_t kMostThreads = 16;
+  constexpr size_t kMostThreads = 8;
   std::vector<std::thread> helpers;
   try {
     for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) helpers.emplace_back(work);

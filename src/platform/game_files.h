@@ -96,6 +96,7 @@ struct GameFileEntry {
   std::vector<uint8_t> Pending;
   int64_t PendingAt = -1;
   bool TruncatePending = false;  // the file is cut to Bytes' length when the changes go out
+  bool CreatePending = false;    // a new file of the phase: created when the changes go out
 };
 
 // The flush of the journal's first records (and of the journal's folder, which makes
