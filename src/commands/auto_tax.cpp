@@ -42,9 +42,8 @@ std::vector<std::array<int16_t, 2>> BonusShipPositions(const RunState& run) {
   std::vector<std::array<int16_t, 2>> at;
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
     const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(s)];
-    if (ship.Owner < 1 || ship.Owner > kPlayers) continue;
-    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace && ship.Mission == mission)
-      at.push_back({ship.X, ship.Y});
+    if (ship.Mission != mission || ship.Owner < 1 || ship.Owner > kPlayers) continue;
+    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace) at.push_back({ship.X, ship.Y});
   }
   return at;
 }

@@ -288,8 +288,11 @@ void ScanQueuedMessage(RunState& run, int step, MessageQueue& queue, int k) {
 std::span<const CommandKeyword> CommandKeywords() { return kCommands; }
 
 const CommandKeyword* FindCommand(std::string_view keyword) {
+  // The length and the first letter first: they set most keywords aside at once.
   for (const CommandKeyword& c : kCommands)
-    if (c.Keyword == keyword) return &c;
+    if (c.Keyword.size() == keyword.size() && (keyword.empty() || c.Keyword.front() == keyword.front()) &&
+        c.Keyword == keyword)
+      return &c;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "commands/arguments.h"
 #include "core/host_config.h"
@@ -100,6 +101,8 @@ void DetonateMinefield(RunState& run, int fieldNumber, int ring, int player) {
   for (int ship = 1; ship <= lastShip; ++ship) {
     const ShipEntry& entry = run.World.ShipTable[static_cast<size_t>(ship)];
     if (entry.Owner <= 0) continue;
+    // Outside the square around the field a ship is farther than the radius: no root needed.
+    if (std::abs(int{entry.X} - int{field.X}) > radius || std::abs(int{entry.Y} - int{field.Y}) > radius) continue;
     const float d = MinefieldDistance(entry.X, entry.Y, field);
     if (d < static_cast<float>(nearest) || d > static_cast<float>(radius)) continue;
     if (PlanetAtShip(run, ship) != 0) continue;

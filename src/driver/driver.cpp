@@ -306,10 +306,27 @@ void FinishRun(RunState& run) {
   ConsoleFlush();
 }
 
+// The files phase 3 changes under the switches of ORBITAX.HST, journaled with one flush
+// as soon as the switches are known (each would otherwise be journaled, and flushed, on
+// its own before the phase's changes go out).
+void JournalSwitchedFiles(RunState& run) {
+  if (run.Phase != 3) return;
+  std::vector<std::string> names;
+  if (run.Config.RemoteShipControl > 0) names.insert(names.end(), {"REMOTE2.HST", "SHIP.HST", "SHIPXY.HST"});
+  if (run.Config.ExplorationMaps > 0) {
+    names.push_back("OXEXPMAP.HST");
+    for (int player = 1; player <= kPlayers; ++player) names.push_back("XYPLAN" + PlainText(player) + ".DAT");
+  }
+  std::vector<GameFileId> copies;
+  for (const std::string& name : names) copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
+  JournalAhead(run.Files, copies);
+}
+
 }  // namespace
 
 void LoadRunData(RunState& run) {
   LoadConfig(run, kProgramVersion);
+  JournalSwitchedFiles(run);
   LoadAddonSettings(run);
   LoadGeneral(run);
   CheckConfigChange(run);
@@ -357,7 +374,7 @@ void JournalPhaseFiles(RunState& run) {
   std::vector<const char*> names = {"ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST"};
   if (run.Phase == 1)
     names.insert(names.end(), {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
-                               "MESSPNT.TMP", "REMOTE2.HST"});
+                               "MESSPNT.TMP", "REMOTE2.HST", "XTERNCMD.EXT"});
   else if (run.Phase == 3)
     names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
   std::vector<GameFileId> copies, appends;

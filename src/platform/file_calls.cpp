@@ -149,6 +149,16 @@ bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode) {
   return Done(faults, ::fchmod(fd, mode) == 0);
 }
 
+bool CountedElsewhere(FileFaults& faults) {
+  if (!Allowed(faults)) return Done(faults, false);
+  return true;
+}
+
+void NoteFailedCall(FileFaults& faults, int e) {
+  errno = e;
+  Done(faults, false);
+}
+
 bool SyncFolder(FileFaults& faults, const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -38,6 +38,12 @@ bool CountedUnlink(FileFaults& faults, const std::string& path);
 bool CountedMakeFolder(FileFaults& faults, const std::string& path, mode_t mode);
 bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode);
 
+// Counts one changing call that another thread makes (the journal's background flush):
+// false, with errno set, when the seam makes it fail; the seam's kill happens here.
+bool CountedElsewhere(FileFaults& faults);
+// Notes the failure e of a call made elsewhere (a full disk gives the phase up).
+void NoteFailedCall(FileFaults& faults, int e);
+
 // Flushes a folder's entries (after a create, rename or delete in it).
 bool SyncFolder(FileFaults& faults, const std::string& folder);
 

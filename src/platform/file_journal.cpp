@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "platform/fault.h"
 #include "platform/file_calls.h"
@@ -163,8 +166,45 @@ void EnsureJournal(GameFiles& files) {
   files.JournalEnd = sizeof kMagic;
 }
 
+// Waits for the journal's background flush (WriteRecordsBeside) and raises its failure.
+void FinishJournalFlush(GameFiles& files) {
+  if (!files.Flushing) return;
+  const std::unique_ptr<JournalFlush> flush = std::move(files.Flushing);
+  if (flush->Worker.joinable()) flush->Worker.join();
+  if (flush->Errno != 0) {
+    NoteFailedCall(files.Faults, flush->Errno);
+    RaiseFileFault("cannot write", JournalPath(files, kJournalName), flush->Errno);
+  }
+}
+
+// The background flush: the journal's bytes, then (folder not empty) the journal's
+// folder. refused holds the errno value the seam gave each of the two calls (0: none).
+void FlushJournalBeside(JournalFlush& flush, int fd, const std::string& folder, const int refused[2]) {
+  if (refused[0] != 0) {
+    flush.Errno = refused[0];
+    return;
+  }
+  if (::fdatasync(fd) != 0) {
+    flush.Errno = errno;
+    return;
+  }
+  if (folder.empty()) return;
+  if (refused[1] != 0) {
+    flush.Errno = refused[1];
+    return;
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    flush.Errno = errno;
+    return;
+  }
+  if (::fsync(dir) != 0) flush.Errno = errno;
+  ::close(dir);
+}
+
 // Appends encoded records and flushes them: only then may the changes they protect be made.
 void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
+  FinishJournalFlush(files);
   if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
@@ -174,6 +214,37 @@ void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
       !CountedDataSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
+}
+
+// Records of a phase that writes behind, written to the journal at once and flushed on a
+// thread of their own while the phase goes on: none of the phase's changes reaches a file
+// before SyncJournal has waited for that flush (the first change to go out calls it).
+void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
+  FinishJournalFlush(files);
+  if (!files.JournalHeld.empty()) {  // records held before these go first
+    bytes.insert(bytes.begin(), files.JournalHeld.begin(), files.JournalHeld.end());
+    files.JournalHeld.clear();
+  }
+  if (bytes.empty()) return;
+  EnsureJournal(files);
+  const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
+  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd))
+    RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
+  files.JournalEnd += static_cast<int64_t>(bytes.size());
+  // The two flushes are counted here, in their order, so that the seam sees the same
+  // calls whatever the thread's timing.
+  int refused[2] = {0, 0};
+  if (!CountedElsewhere(files.Faults)) refused[0] = errno;
+  if (refused[0] == 0 && first && !CountedElsewhere(files.Faults)) refused[1] = errno;
+  const std::string folder = first ? JournalFolder(files) : std::string();
+  files.Flushing = std::make_unique<JournalFlush>();
+  JournalFlush& flush = *files.Flushing;
+  const int fd = files.JournalFd;
+  try {
+    flush.Worker = std::thread([&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); });
+  } catch (const std::system_error&) {
+    FlushJournalBeside(flush, fd, folder, refused);  // no thread to be had: flushed here
+  }
 }
 
 // Records to the journal: held while the phase writes behind, else written and flushed.
@@ -310,7 +381,90 @@ JournalOutcome RestoreFrom(GameFiles& files, const char* name, const std::vector
   return outcome;
 }
 
+// The flushes that complete a phase: the changed files (Id >= 0) and the folders whose
+// entries changed (Id < 0).
+struct PhaseFlush {
+  GameFileId Id = -1;
+  std::string Folder;
+  int Fd = -1;
+  bool Own = false;  // the file's own descriptor, which stays open
+  bool Made = true;  // false: not made, as a flush before it was refused
+  int Refused = 0;   // the errno value the open or the seam gave it
+  int Errno = 0;     // the flush's own failure
+};
+
+void RunFlush(PhaseFlush& flush) {
+  if (!flush.Made || flush.Refused != 0 || flush.Fd < 0) return;
+  if ((flush.Id < 0 ? ::fsync(flush.Fd) : ::fdatasync(flush.Fd)) != 0) flush.Errno = errno;
+}
+
+// Flushes every file the phase changed and every folder whose entries changed, all at
+// the same time. The seam counts the flushes here, in order, before any of them starts;
+// the first refused one stops the rest, as a failed flush would. A file that cannot be
+// flushed raises its fault; a folder's failure is only the loss of a name's durability
+// the journal still covers, as before.
+void FlushAll(GameFiles& files) {
+  std::vector<PhaseFlush> flushes;
+  bool stopped = false;
+  for (size_t i = 0; i < files.Files.size(); ++i) {
+    GameFileEntry& f = files.Files[i];
+    if (!f.Changed || f.Length < 0) continue;
+    PhaseFlush flush;
+    flush.Id = static_cast<GameFileId>(i);
+    flush.Fd = f.Fd;
+    flush.Own = f.Fd >= 0;
+    flush.Made = !stopped;
+    if (flush.Made) {
+      if (flush.Fd < 0) flush.Fd = ::open(GameFileNativePath(files, flush.Id).c_str(), O_RDONLY | O_CLOEXEC);
+      if (flush.Fd < 0) {
+        flush.Refused = errno != 0 ? errno : EIO;
+      } else {
+        StartWriting(flush.Fd);
+        if (!CountedElsewhere(files.Faults)) flush.Refused = errno;
+      }
+      stopped = flush.Refused != 0;
+    }
+    flushes.push_back(std::move(flush));
+  }
+  if (!stopped)
+    for (const std::string& folder : files.FoldersChanged) {
+      PhaseFlush flush;
+      flush.Folder = folder;
+      flush.Fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (flush.Fd >= 0 && !CountedElsewhere(files.Faults)) flush.Refused = errno;
+      flushes.push_back(std::move(flush));
+    }
+  std::atomic<size_t> next{0};
+  auto work = [&flushes, &next] {
+    for (size_t k = next++; k < flushes.size(); k = next++) RunFlush(flushes[k]);
+  };
+  constexpr size_t kMostThreads = 8;
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the rest of the flushes are made by those there are.
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  const PhaseFlush* failed = nullptr;
+  for (const PhaseFlush& flush : flushes) {
+    if (flush.Fd >= 0 && !flush.Own) ::close(flush.Fd);
+    if (failed == nullptr && flush.Id >= 0 && (flush.Refused != 0 || flush.Errno != 0)) failed = &flush;
+  }
+  if (failed == nullptr) return;
+  if (failed->Errno != 0) NoteFailedCall(files.Faults, failed->Errno);
+  RaiseFileFault("cannot flush", GameFileNativePath(files, failed->Id),
+                 failed->Refused != 0 ? failed->Refused : failed->Errno);
+}
+
 void ClosePhase(GameFiles& files) {
+  if (files.Flushing) {
+    // The phase ends here whatever the flush gave: a failure has been raised already or
+    // the phase is given up.
+    if (files.Flushing->Worker.joinable()) files.Flushing->Worker.join();
+    files.Flushing.reset();
+  }
   if (files.JournalFd >= 0) ::close(files.JournalFd);
   files.JournalFd = -1;
   files.JournalEnd = 0;
@@ -347,6 +501,7 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files) {
 }
 
 void SyncJournal(GameFiles& files) {
+  FinishJournalFlush(files);
   if (files.JournalHeld.empty()) return;
   std::vector<uint8_t> held;
   held.swap(files.JournalHeld);
@@ -363,6 +518,12 @@ void BeginPhase(GameFiles& files) {
 
 void JournalBeforeChange(GameFiles& files, GameFileId id, int64_t firstTouched) {
   if (!files.PhaseOpen) return;
+  // Most changes are to a file already kept whole (or kept as absent, or a log that
+  // grows): nothing more to record.
+  const GameFileEntry& f = files.Files[static_cast<size_t>(id)];
+  if (f.Probed &&
+      (f.Journal == kAbsent || f.Journal == kCopy || (f.Journal == kLength && firstTouched >= f.JournalLength)))
+    return;
   Record r;
   if (!RecordFor(files, id, firstTouched, r)) return;
   WriteRecords(files, {r});
@@ -383,7 +544,14 @@ void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const
   };
   for (GameFileId id : copies) add(id, false);
   for (GameFileId id : appends) add(id, true);
-  WriteRecords(files, records);
+  if (files.WriteBehind) {
+    // Flushed while the phase works, instead of before its first change goes out.
+    std::vector<uint8_t> bytes;
+    for (const Record& r : records) Encode(r, bytes);
+    WriteRecordsBeside(files, std::move(bytes));
+  } else {
+    WriteRecords(files, records);
+  }
   for (size_t i = 0; i < of.size(); ++i) Journaled(files, of[i], records[i]);
 }
 
@@ -397,36 +565,10 @@ void CompletePhase(GameFiles& files) {
     ClosePhase(files);
     return;
   }
-  // 1. Everything the phase wrote is on disk before the journal lets go of it: the
-  //    writing of every changed file is started first, then each one is waited for.
-  struct Flush {
-    GameFileId Id;
-    int Fd;
-  };
-  std::vector<Flush> flushes;
-  for (size_t i = 0; i < files.Files.size(); ++i) {
-    GameFileEntry& f = files.Files[i];
-    if (!f.Changed || f.Length < 0) continue;
-    const auto id = static_cast<GameFileId>(i);
-    int fd = f.Fd;
-    if (fd < 0) fd = ::open(GameFileNativePath(files, id).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) StartWriting(fd);
-    flushes.push_back({id, fd});
-  }
-  for (size_t k = 0; k < flushes.size(); ++k) {
-    const Flush& flush = flushes[k];
-    const int own = files.Files[static_cast<size_t>(flush.Id)].Fd;
-    const bool ok = flush.Fd >= 0 && CountedDataSync(files.Faults, flush.Fd);
-    const int e = errno;
-    if (!ok) {
-      for (size_t j = k; j < flushes.size(); ++j)
-        if (flushes[j].Fd >= 0 && flushes[j].Fd != files.Files[static_cast<size_t>(flushes[j].Id)].Fd)
-          ::close(flushes[j].Fd);
-      RaiseFileFault("cannot flush", GameFileNativePath(files, flush.Id), e);
-    }
-    if (flush.Fd != own) ::close(flush.Fd);
-  }
-  for (const std::string& folder : files.FoldersChanged) SyncFolder(files.Faults, folder);
+  // 1. Everything the phase wrote is on disk before the journal lets go of it: every
+  //    changed file, and every folder whose entries changed, is flushed at once, each
+  //    on a thread of its own, so that their waits overlap (FlushAll).
+  FlushAll(files);
   // 2. What each file became, so that an undo can tell whether it changed since.
   std::vector<Record> after;
   for (size_t i = 0; i < files.Files.size(); ++i) {

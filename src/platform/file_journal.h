@@ -37,7 +37,9 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files);
 void BeginPhase(GameFiles& files);
 // Journals files at once with a single flush, for the files a phase will surely change
 // (each would otherwise cost a flush of its own at its first change): copies of the
-// files that may change anywhere, the lengths of those that only grow (the logs).
+// files that may change anywhere, the lengths of those that only grow (the logs). In a
+// phase that writes behind, the records are written at once and flushed on a thread of
+// their own while the phase works; the first change to go out waits for that flush.
 void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const std::vector<GameFileId>& appends = {});
 // The phase is done: its files are flushed and the journal becomes the undo level.
 void CompletePhase(GameFiles& files);

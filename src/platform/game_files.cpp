@@ -208,29 +208,53 @@ void Unload(GameFileEntry& f) {
   if (f.Fd >= 0 && ::fstat(f.Fd, &st) == 0) f.Length = static_cast<int64_t>(st.st_size);
 }
 
-void OpenForWriting(GameFiles& files, GameFileEntry& f) {
+// Opens the file for writing; a missing one is created, or, while the phase writes
+// behind (mayWait), only noted as created: it is made when the phase's changes go out,
+// after the journal says it was not there, and whether it can be made is told here.
+void OpenOrCreate(GameFiles& files, GameFileEntry& f, bool mayWait) {
   if (f.Fd >= 0) return;
+  if (f.CreatePending && mayWait) return;
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot open", path);
   int fd = -1;
-  if (f.Length < 0) {
+  FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
+  if (f.Length < 0 && mayWait) {
+    if (::access(folder.Native.empty() ? "." : folder.Native.c_str(), W_OK | X_OK) != 0)
+      RaiseFileFault("cannot create", path, errno);
+    if (f.Name.empty()) f.Name = f.Key;
+    AddName(folder, f.Name);
+    NoteFolderChanged(files, folder.Native);
+    f.CreatePending = true;
+    f.Length = 0;
+    f.Mode = 0644;
+    f.Bytes.clear();
+    f.Loaded = true;
+    return;
+  }
+  if (f.Length < 0 || f.CreatePending) {
     SyncJournal(files);  // the journal says the file was not there before it is
     if (!CountedOpen(files.Faults, path, O_RDWR | O_CREAT, 0644, fd)) RaiseFileFault("cannot create", path, errno);
-    FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
     if (f.Name.empty()) f.Name = f.Key;
     AddName(folder, f.Name);
     NoteFolderChanged(files, folder.Native);
     struct stat st {};
-    f.Length = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    const bool known = ::fstat(fd, &st) == 0;
     f.Mode = st.st_mode & 07777;
-    f.Bytes.clear();
-    f.Loaded = f.Length == 0;
+    if (f.CreatePending) {
+      f.CreatePending = false;  // its bytes are in memory, held back
+    } else {
+      f.Length = known ? static_cast<int64_t>(st.st_size) : 0;
+      f.Bytes.clear();
+      f.Loaded = f.Length == 0;
+    }
   } else if (!CountedOpen(files.Faults, path, O_RDWR, 0, fd)) {
     RaiseFileFault("cannot open", path, errno);
   }
   f.Fd = fd;
 }
+
+void OpenForWriting(GameFiles& files, GameFileEntry& f) { OpenOrCreate(files, f, Deferring(files)); }
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -245,9 +269,9 @@ void Flush(GameFiles& files, GameFileEntry& f) {
     DropHeldBack(f);
     RaiseFileFault("cannot write", PathOf(files, f), e);
   };
-  if (f.DirtyFrom < 0 && f.Pending.empty() && !f.TruncatePending) return;
+  if (f.DirtyFrom < 0 && f.Pending.empty() && !f.TruncatePending && !f.CreatePending) return;
   SyncJournal(files);  // the old bytes are safe in the journal before the new ones go out
-  OpenForWriting(files, f);
+  OpenOrCreate(files, f, false);
   if (f.DirtyFrom >= 0) {
     const int64_t from = f.DirtyFrom;
     const int64_t to = std::min<int64_t>(f.DirtyTo, static_cast<int64_t>(f.Bytes.size()));
@@ -403,6 +427,7 @@ GameFiles::GameFiles(GameFiles&& o) noexcept
       JournalFd(o.JournalFd),
       JournalEnd(o.JournalEnd),
       JournalHeld(std::move(o.JournalHeld)),
+      Flushing(std::move(o.Flushing)),
       FoldersChanged(std::move(o.FoldersChanged)) {
   o.Files.clear();
   o.LockFd = -1;
@@ -420,6 +445,7 @@ GameFiles& GameFiles::operator=(GameFiles&& o) noexcept {
 }
 
 GameFiles::~GameFiles() {
+  if (Flushing && Flushing->Worker.joinable()) Flushing->Worker.join();
   for (GameFileEntry& f : Files) CloseFd(f.Fd);
   CloseFd(JournalFd);
   CloseFd(LockFd);  // closing releases the folder's lock
@@ -559,12 +585,18 @@ void CheckGameFileWritable(GameFiles& files, GameFileId id) {
   Probe(files, f);
   const std::string path = PathOf(files, f);
   if (f.IsFolder) RaiseIsFolder("cannot write", path);
-  if (f.Length >= 0 && ::access(path.c_str(), W_OK) != 0) RaiseFileFault("cannot write", path, errno);
+  if (f.Length >= 0 && !f.CreatePending && ::access(path.c_str(), W_OK) != 0)
+    RaiseFileFault("cannot write", path, errno);
 }
 
 void ReadGameBytes(GameFiles& files, GameFileId id, int64_t offset, uint8_t* data, size_t count) {
   GameFileEntry& f = FileOf(files, id);
   if (count == 0) return;
+  // The common case: bytes the file in memory holds.
+  if (f.Probed && f.Loaded && offset >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size()) {
+    std::memcpy(data, f.Bytes.data() + offset, count);
+    return;
+  }
   std::memset(data, 0, count);
   if (offset < 0) RaiseFault(kFaultFileAccess, "negative offset in " + GameFileNativePath(files, id));
   Load(files, f);
@@ -769,6 +801,7 @@ void DeleteGameFile(GameFiles& files, GameFileId id) {
   if (!CountedUnlink(files.Faults, path) && errno != ENOENT) RaiseFileFault("cannot delete", path, errno);
   DropHeldBack(f);
   CloseFd(f.Fd);
+  f.CreatePending = false;
   FolderIndex& folder = files.Folders[static_cast<size_t>(f.Folder)];
   RemoveName(folder, f.Name);
   NoteFolderChanged(files, folder.Native);

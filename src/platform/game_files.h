@@ -28,7 +28,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -99,6 +101,15 @@ struct GameFileEntry {
   std::vector<uint8_t> Pending;
   int64_t PendingAt = -1;
   bool TruncatePending = false;  // the file is cut to Bytes' length when the changes go out
+  bool CreatePending = false;    // a new file of the phase: created when the changes go out
+};
+
+// The flush of the journal's first records (and of the journal's folder, which makes
+// its name last), done on a thread of its own while the phase works (file_journal.cpp):
+// no change of the phase reaches a file before it has finished.
+struct JournalFlush {
+  std::thread Worker;
+  int Errno = 0;  // the flush's failure, 0 when it succeeded
 };
 
 struct GameFiles {
@@ -127,6 +138,7 @@ struct GameFiles {
   // Records of a phase that writes behind, not in the journal yet: they go there (and
   // are flushed) before any change reaches a file.
   std::vector<uint8_t> JournalHeld;
+  std::unique_ptr<JournalFlush> Flushing;   // while the journal is flushed beside the phase
   std::vector<std::string> FoldersChanged;  // folders whose entries changed in the phase
 
   GameFiles() = default;
