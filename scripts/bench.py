@@ -41,8 +41,10 @@ def games():
     return out
 
 
-# What the add-on keeps between turns: carried from the warm-up turn into the measured game.
-ADDON_STATE = ("ORBITAX.HST", "OLDORBIX.HST", "OXEXPMAP.HST", "REMOTE2.HST")
+# What the add-on keeps between turns: carried from the warm-up turn into the measured game
+# (the error log and the EXTERN file too: a game in play has them, and phase 1 rewrites
+# them rather than creating them).
+ADDON_STATE = ("ORBITAX.HST", "OLDORBIX.HST", "OXEXPMAP.HST", "REMOTE2.HST", "ORBIXERR.LOG", "XTERNCMD.EXT")
 
 
 def slug(name):
