@@ -42,19 +42,19 @@ struct GameRig {
 // --ships 60 --minefields 10" (with "--host 999" or "--host SRACE"), which
 // fuzz/make_seeds.py builds the seeds on.
 inline GameSpec SmallGame(int kind) {
-  GameSpec spec;
-  spec.Seed = 7;
-  spec.Planets = 40;
-  spec.Ships = 60;
-  spec.Minefields = 10;
+  GameSpec game;
+  game.Seed = 7;
+  game.Planets = 40;
+  game.Ships = 60;
+  game.Minefields = 10;
   if (kind == kBaseHost999) {
-    spec.HostKind = 3;
-    spec.ShipSlots = 999;
-    spec.HostVersion = "3.22.024.003";
+    game.HostKind = 3;
+    game.ShipSlots = 999;
+    game.HostVersion = "3.22.024.003";
   } else if (kind == kBaseSrace) {
-    spec.HostKind = 2;
+    game.HostKind = 2;
   }
-  return spec;
+  return game;
 }
 
 // The configuration switch words (every service and command), one input bit each.

@@ -147,9 +147,9 @@ void DumpPlanets(RunState& run) {
 std::vector<HullSpec> LoadHulls(RunState& run) {
   std::vector<HullSpec> hulls;
   // Looked up the way the add-on does: the current folder first, then the game folder.
-  const GameFileId spec = FindGameFile(run.Files, SpecFilePath(run, "HULLSPEC.DAT"));
-  if (!GameFileExists(run.Files, spec)) return hulls;
-  const std::vector<uint8_t> bytes = GameFileBytes(run.Files, spec);
+  const GameFileId hullFile = FindGameFile(run.Files, SpecFilePath(run, "HULLSPEC.DAT"));
+  if (!GameFileExists(run.Files, hullFile)) return hulls;
+  const std::vector<uint8_t> bytes = GameFileBytes(run.Files, hullFile);
   for (size_t at = 0; at + kHullSpecSize <= bytes.size() && hulls.size() < 105; at += kHullSpecSize)
     hulls.push_back(DecodeHullSpec(bytes.data() + at));
   return hulls;

@@ -61,14 +61,14 @@ struct Cost {
 // One kind of part: where its figures are in the component file, on the ship and its
 // hull, at the base and in the fee tables; how a refit treats the parts on board; the
 // texts that name the kind.
-template <class Spec, size_t Types>
+template <class Sheet, size_t Types>
 struct PartKind {
-  std::array<char, 20> Spec::*Name;
-  int16_t Spec::*Megacredits;
-  int16_t Spec::*Tritanium;
-  int16_t Spec::*Duranium;
-  int16_t Spec::*Molybdenum;
-  int16_t Spec::*TechLevel;
+  std::array<char, 20> Sheet::*Name;
+  int16_t Sheet::*Megacredits;
+  int16_t Sheet::*Tritanium;
+  int16_t Sheet::*Duranium;
+  int16_t Sheet::*Molybdenum;
+  int16_t Sheet::*TechLevel;
   int16_t ShipRecord::*FittedType;
   int16_t ShipRecord::*FittedCount;  // nullptr: the parts fill every slot of the hull
   int16_t HullSpec::*Slots;
@@ -154,9 +154,9 @@ void ReadSpec(RunState& run, int type, EngineSpec& sheet) { ReadEngineSpec(run, 
 void ReadSpec(RunState& run, int type, BeamSpec& sheet) { ReadBeamSpec(run, type, sheet); }
 void ReadSpec(RunState& run, int type, TorpSpec& sheet) { ReadTorpSpec(run, type, sheet); }
 
-template <class Spec, size_t Types>
-Part PartOf(RunState& run, const PartKind<Spec, Types>& kind, int type) {
-  Spec sheet;
+template <class Sheet, size_t Types>
+Part PartOf(RunState& run, const PartKind<Sheet, Types>& kind, int type) {
+  Sheet sheet;
   SetFieldText(sheet.*kind.Name, "");
   ReadSpec(run, type, sheet);
   return {.Name = FieldText(sheet.*kind.Name),
@@ -176,8 +176,8 @@ struct OnBoard {
   long long Slots = 0;
 };
 
-template <class Spec, size_t Types>
-OnBoard PartsOnBoard(RunState& run, const PartKind<Spec, Types>& kind, const ShipRecord& ship, const HullSpec& hull) {
+template <class Sheet, size_t Types>
+OnBoard PartsOnBoard(RunState& run, const PartKind<Sheet, Types>& kind, const ShipRecord& ship, const HullSpec& hull) {
   OnBoard old;
   old.Type = ship.*kind.FittedType;
   old.Slots = hull.*kind.Slots;
@@ -213,8 +213,8 @@ struct Offer {
 
 // The search: the candidates from the best type down (only the type asked for, if one
 // was), each in the steps of the rule.
-template <class Spec, size_t Types>
-Offer FindOffer(RunState& run, const PartKind<Spec, Types>& kind, int requestedType, const OnBoard& old, int16_t rate,
+template <class Sheet, size_t Types>
+Offer FindOffer(RunState& run, const PartKind<Sheet, Types>& kind, int requestedType, const OnBoard& old, int16_t rate,
                 const PlanetRecord& planet, const BaseRecord& base, const HullSpec& buildHull) {
   Offer offer;
   const int first = requestedType > 0 ? requestedType : static_cast<int>(Types);
@@ -288,8 +288,8 @@ long long StoreOldTorpedoes(ShipRecord& ship, BaseRecord& base) {
 // The refit itself: the missing parts built from the planet's minerals and money, the
 // torpedoes of the old type and the old parts into storage, the new parts out of it, the
 // fee paid and the ship stopped. Returns the torpedoes put into storage.
-template <class Spec, size_t Types>
-long long Install(const PartKind<Spec, Types>& kind, const Offer& offer, const OnBoard& old, ShipRecord& ship,
+template <class Sheet, size_t Types>
+long long Install(const PartKind<Sheet, Types>& kind, const Offer& offer, const OnBoard& old, ShipRecord& ship,
                   PlanetRecord& planet, BaseRecord& base) {
   int16_t& stored = (base.*kind.Storage)[static_cast<size_t>(offer.Type - 1)];
   if (offer.Missing > 0) {
@@ -339,8 +339,8 @@ void ReportSameParts(RunState& run, const ShipRecord& ship, const BaseRecord& ba
 }
 
 // A (engines) and B (beams and tubes): what was fitted, the torpedoes stored, the fee.
-template <class Spec, size_t Types>
-void ReportRefit(RunState& run, const PartKind<Spec, Types>& kind, const ShipRecord& ship, const BaseRecord& base,
+template <class Sheet, size_t Types>
+void ReportRefit(RunState& run, const PartKind<Sheet, Types>& kind, const ShipRecord& ship, const BaseRecord& base,
                  const OnBoard& old, const Offer& offer, int16_t rate, long long torpedoesStored) {
   std::string text = ReportHead(run, ship, base);
   if (!kind.TopsUp) {
@@ -363,8 +363,8 @@ void ReportRefit(RunState& run, const PartKind<Spec, Types>& kind, const ShipRec
   QueueMessage(run, base.Owner, "d0", base.BaseId, text);
 }
 
-template <class Spec, size_t Types>
-void RefitShipWith(RunState& run, const PartKind<Spec, Types>& kind, int shipNumber, int requestedType, int player,
+template <class Sheet, size_t Types>
+void RefitShipWith(RunState& run, const PartKind<Sheet, Types>& kind, int shipNumber, int requestedType, int player,
                    int basePlanet) {
   // 1. The base must be the player's, the ship his own or an ally's of his.
   ShipRecord ship;

@@ -111,7 +111,7 @@ enum KnownFile : uint8_t {
   kKnownFileCount
 };
 
-// The specification and name files, found where they are looked up first (the current
+// The ship part files and the name files, found where they are looked up first (the current
 // folder or the game folder): their place in KnownFiles::Lookups.
 enum LookedUpFile : uint8_t {
   kHullSpecLookup,
@@ -137,7 +137,7 @@ struct KnownFiles {
   std::vector<bool> PlayerTextKnown;
   GameFileId ConsolePack = -2;
   int16_t ConsolePackMode = -1;  // the LanguagePackMode the console pack was found for
-  // The specification files and the name files, wherever they were found (-2: not yet);
+  // The ship part files and the name files, wherever they were found (-2: not yet);
   // kept, too, only while the folder is held.
   std::array<GameFileId, kLookedUpCount> Lookups{};
 };

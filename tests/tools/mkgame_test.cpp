@@ -97,9 +97,9 @@ TEST(MkgameHostConfig, WhatTheAddOnReadsHasTypicalValues) {
 
   // A game without minefields says so in the same word.
   TempFolder none;
-  GameSpec spec;
-  spec.MinefieldsAllowed = false;
-  WriteGameFolder(none.Path, spec);
+  GameSpec game;
+  game.MinefieldsAllowed = false;
+  WriteGameFolder(none.Path, game);
   EXPECT_EQ(GetWord(ReadBytes(none.File("HCONFIG.HST")).data() + 4), 0);
 }
 
