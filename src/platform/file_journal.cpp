@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/fault.h"
+#include "platform/binfile.h"
 #include "platform/file_calls.h"
 
 namespace ox {
@@ -113,17 +114,6 @@ std::string JournalPath(const GameFiles& files, const char* name) { return Journ
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<uint8_t> ReadJournalFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseFileFault("cannot open", path, errno);
-  std::vector<uint8_t> bytes;
-  const bool ok = ReadWholeFd(fd, bytes);
-  const int e = errno;
-  ::close(fd);
-  if (!ok) RaiseFileFault("cannot read", path, e);
-  return bytes;
 }
 
 // Where the record's file is: its name in the journal's folder, or an absolute path.
@@ -490,7 +480,7 @@ JournalOutcome RestoreUnfinishedPhase(GameFiles& files) {
   RequireLock(files);
   const std::string path = JournalPath(files, kJournalName);
   if (!Exists(path)) return {};
-  const std::vector<Record> records = Decode(ReadJournalFile(path));
+  const std::vector<Record> records = Decode(ReadPlainFile(path));
   if (!records.empty() && records.back().Kind == kComplete) {
     // The phase had finished; only the step to the undo level was missing.
     if (!CountedRename(files.Faults, path, JournalPath(files, kUndoName))) RaiseFileFault("cannot rename", path, errno);
@@ -615,7 +605,7 @@ JournalOutcome AbandonPhase(GameFiles& files) {
     return {};
   }
   const std::string path = JournalPath(files, kJournalName);
-  return RestoreFrom(files, kJournalName, Decode(ReadJournalFile(path)));
+  return RestoreFrom(files, kJournalName, Decode(ReadPlainFile(path)));
 }
 
 JournalOutcome UndoLastPhase(GameFiles& files, bool force) {
@@ -625,7 +615,7 @@ JournalOutcome UndoLastPhase(GameFiles& files, bool force) {
   const std::string path = JournalPath(files, kUndoName);
   if (!Exists(path)) return {};
   bool firstForm = false;
-  const std::vector<Record> records = Decode(ReadJournalFile(path), &firstForm);
+  const std::vector<Record> records = Decode(ReadPlainFile(path), &firstForm);
   JournalOutcome outcome;
   outcome.Found = true;
   if (records.empty() || records.back().Kind != kComplete)
