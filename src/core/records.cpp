@@ -512,6 +512,9 @@ std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
 }
 
 void WriteShip(RunState& run, int n, const ShipRecord& rec) {
+  // Both files or neither: SHIPXY.HST is opened for writing first (a write of no bytes),
+  // so one that cannot be written stops the write before SHIP.HST changes.
+  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), 0, nullptr, 0);
   WriteRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, EncodeShip);
   // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
   std::array<uint8_t, 6> position{};

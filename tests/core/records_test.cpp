@@ -7,6 +7,7 @@
 #include "core/fixture.h"
 #include "core/run_state.h"
 #include "platform/fault.h"
+#include "platform/folder_snapshot.h"
 
 namespace ox {
 namespace {
@@ -292,6 +293,26 @@ TEST(RecordAccess, WriteShipUpdatesTheFirstThreeWordsOfShipXy) {
   WriteShip(run, 5, s);
   EXPECT_EQ(GetShipPosition(folder, 5), (ShipPosition{1510, 1620, 0, 0x1234}));
   EXPECT_EQ(GetShip(folder, 5).Owner, 0);
+}
+
+// SHIP.HST and SHIPXY.HST change together or not at all.
+TEST(RecordAccess, WriteShipChangesNothingWhenShipXyCannotBeWritten) {
+  TempFolder folder;
+  RunState run = RunIn(folder);
+  PutShipPosition(folder, 5, {1500, 1600, 4, 0x1234});
+  WriteShip(run, 5, MakeShip(5, 4, 1500, 1600, "abc"));
+  const std::vector<uint8_t> ships = ReadBytes(folder.File("SHIP.HST"));
+  RunState again = RunIn(folder);
+  const testing::ReadOnlyFile positions(folder.File("SHIPXY.HST"));
+  if (!positions.Effective()) GTEST_SKIP() << "no way to make a file read-only for root here";
+  try {
+    WriteShip(again, 5, MakeShip(5, 4, 1510, 1620, "abc"));
+    ADD_FAILURE() << "a read-only SHIPXY.HST must stop the write";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.Code, kFaultPermissionDenied);
+  }
+  EXPECT_EQ(ReadBytes(folder.File("SHIP.HST")), ships);
+  EXPECT_EQ(GetShipPosition(folder, 5), (ShipPosition{1500, 1600, 4, 0x1234}));
 }
 
 TEST(RecordAccess, ComponentReadersKeepTheBufferOutsideTheirRange) {

@@ -268,8 +268,9 @@ TEST(RemoteShips, FaultIsLoggedPerShip) {
   EXPECT_EQ(run.ErrorCount, 2);
   EXPECT_EQ(Lines(folder.File("ORBIXERR.LOG")),
             (std::vector<std::string>{"Error 75 in [REMOTE CONTROL] Ship 7", "Error 75 in [REMOTE CONTROL] Ship 9"}));
-  EXPECT_EQ(GetShip(folder, 7).Owner, 5);  // SHIP.HST was written before SHIPXY.HST failed
-  EXPECT_EQ(GetShip(folder, 9).Owner, 5);
+  // SHIP.HST and SHIPXY.HST change together or not at all: the ships stay with 3.
+  EXPECT_EQ(GetShip(folder, 7).Owner, 3);
+  EXPECT_EQ(GetShip(folder, 9).Owner, 3);
 }
 
 std::string ReportHeader(int player) {
