@@ -262,12 +262,13 @@ bool QueueCheckSum(RunState& run, int count, uint64_t& sum) {
     const int64_t end = int64_t{GetLong(entry + kPositionAt)} - 1 + GetWord(entry + kLengthAt);
     textEnd = std::max(textEnd, end);
   }
-  const std::vector<uint8_t> indexPart(index.begin() + EntryOffset(1), index.begin() + static_cast<long>(indexEnd));
+  // The index's entries and the texts, each summed (the index before the texts are
+  // fetched, which may move it), then the two sums together.
+  const size_t indexStart = static_cast<size_t>(EntryOffset(1));
+  const uint64_t indexSum = HashWords(index.data() + indexStart, indexEnd - indexStart);
   const std::vector<uint8_t>& texts = GameFileBytes(run.Files, KnownFileId(run, kMessageTextFile));
   if (static_cast<int64_t>(texts.size()) < textEnd) return false;
-  // The index's entries and the texts, each summed, then the two sums together.
-  const uint64_t sums[2] = {HashWords(indexPart.data(), indexPart.size()),
-                            HashWords(texts.data(), static_cast<size_t>(textEnd))};
+  const uint64_t sums[2] = {indexSum, HashWords(texts.data(), static_cast<size_t>(textEnd))};
   uint8_t both[16];
   for (size_t b = 0; b < 16; ++b) both[b] = static_cast<uint8_t>(sums[b / 8] >> (8 * (b % 8)));
   sum = HashWords(both, sizeof both);
