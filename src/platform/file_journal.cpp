@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <system_error>
-#include <thread>
+#include <memory>
 
 #include "platform/fault.h"
 #include "platform/binfile.h"
@@ -160,7 +159,7 @@ void EnsureJournal(GameFiles& files) {
 void FinishJournalFlush(GameFiles& files) {
   if (!files.Flushing) return;
   const std::unique_ptr<JournalFlush> flush = std::move(files.Flushing);
-  if (flush->Worker.joinable()) flush->Worker.join();
+  JoinHelperThread(flush->Worker);
   if (flush->Errno != 0) {
     NoteFailedCall(files.Faults, flush->Errno);
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), flush->Errno);
@@ -230,11 +229,8 @@ void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   files.Flushing = std::make_unique<JournalFlush>();
   JournalFlush& flush = *files.Flushing;
   const int fd = files.JournalFd;
-  try {
-    flush.Worker = std::thread([&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); });
-  } catch (const std::system_error&) {
+  if (!StartHelperThread(flush.Worker, [&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); }))
     FlushJournalBeside(flush, fd, folder, refused);  // no thread to be had: flushed here
-  }
 }
 
 // Records to the journal: held while the phase writes behind, else written and flushed.
@@ -429,14 +425,14 @@ void FlushAll(GameFiles& files) {
     for (size_t k = next++; k < flushes.size(); k = next++) RunFlush(flushes[k]);
   };
   constexpr size_t kMostThreads = 8;
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads: the rest of the flushes are made by those there are.
+  std::vector<std::unique_ptr<HelperThread>> helpers;
+  for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) {
+    helpers.push_back(std::make_unique<HelperThread>());
+    // Fewer threads when no more can be had: the rest of the flushes are made by those there are.
+    if (!StartHelperThread(*helpers.back(), work)) break;
   }
   work();
-  for (std::thread& t : helpers) t.join();
+  for (const std::unique_ptr<HelperThread>& t : helpers) JoinHelperThread(*t);
   const PhaseFlush* failed = nullptr;
   for (const PhaseFlush& flush : flushes) {
     if (flush.Fd >= 0 && !flush.Own) ::close(flush.Fd);
@@ -452,7 +448,7 @@ void ClosePhase(GameFiles& files) {
   if (files.Flushing) {
     // The phase ends here whatever the flush gave: a failure has been raised already or
     // the phase is given up.
-    if (files.Flushing->Worker.joinable()) files.Flushing->Worker.join();
+    JoinHelperThread(files.Flushing->Worker);
     files.Flushing.reset();
   }
   if (files.JournalFd >= 0) ::close(files.JournalFd);

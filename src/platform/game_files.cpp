@@ -445,7 +445,7 @@ GameFiles& GameFiles::operator=(GameFiles&& o) noexcept {
 }
 
 GameFiles::~GameFiles() {
-  if (Flushing && Flushing->Worker.joinable()) Flushing->Worker.join();
+  if (Flushing) JoinHelperThread(Flushing->Worker);
   for (GameFileEntry& f : Files) CloseFd(f.Fd);
   CloseFd(JournalFd);
   CloseFd(LockFd);  // closing releases the folder's lock

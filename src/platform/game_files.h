@@ -30,9 +30,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/helper_thread.h"
 
 namespace ox {
 
@@ -108,7 +109,7 @@ struct GameFileEntry {
 // its name last), done on a thread of its own while the phase works (file_journal.cpp):
 // no change of the phase reaches a file before it has finished.
 struct JournalFlush {
-  std::thread Worker;
+  HelperThread Worker;
   int Errno = 0;  // the flush's failure, 0 when it succeeded
 };
 
