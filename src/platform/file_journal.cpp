@@ -35,6 +35,11 @@ uint64_t Checksum(bool firstForm, const uint8_t* data, size_t count) {
   return firstForm ? HashBytes(data, count) : HashWords(data, count);
 }
 constexpr const char* kJournalName = "JOURNAL";
+// Zero bytes written after the first records and flushed with them: the records that
+// follow (the phase's end above all) overwrite them in place, so that their flush has
+// no new length or block to record and is a plain write to the disk. Zeros end the
+// records (a record of size 0 does not check out).
+constexpr size_t kJournalRoom = 4096;
 constexpr const char* kUndoName = "UNDO";
 
 enum RecordKind : uint8_t {
@@ -197,9 +202,16 @@ void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
+  std::vector<uint8_t> withRoom;
+  if (first) {
+    withRoom.reserve(bytes.size() + kJournalRoom);
+    withRoom.assign(bytes.begin(), bytes.end());
+    withRoom.resize(bytes.size() + kJournalRoom, 0);
+  }
+  const std::vector<uint8_t>& out = first ? withRoom : bytes;
   // The first records also make the journal's own name last: a journal lost with a
   // power cut would leave nothing to restore from.
-  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
+  if (!CountedWriteAt(files.Faults, files.JournalFd, out.data(), out.size(), files.JournalEnd) ||
       !CountedDataSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
@@ -217,9 +229,11 @@ void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
+  const size_t recorded = bytes.size();
+  if (first) bytes.resize(recorded + kJournalRoom, 0);
   if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
-  files.JournalEnd += static_cast<int64_t>(bytes.size());
+  files.JournalEnd += static_cast<int64_t>(recorded);
   // The two flushes are counted here, in their order, so that the seam sees the same
   // calls whatever the thread's timing.
   int refused[2] = {0, 0};
@@ -229,7 +243,8 @@ void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   files.Flushing = std::make_unique<JournalFlush>();
   JournalFlush& flush = *files.Flushing;
   const int fd = files.JournalFd;
-  if (!StartHelperThread(flush.Worker, [&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); }))
+  if (!StartHelperThread(flush.Worker,
+                         [&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); }))
     FlushJournalBeside(flush, fd, folder, refused);  // no thread to be had: flushed here
 }
 
