@@ -50,12 +50,19 @@ enum RecordKind : uint8_t {
   kComplete = 5,  // the phase finished
 };
 
+// The bytes of a record besides its name and payload.
+constexpr size_t kRecordFixed = 4 + 1 + 4 + 8 + 2 + 8;
+
 struct Record {
   uint8_t Kind = 0;
   uint32_t Mode = 0;
   int64_t Length = 0;
   std::string Name;  // in the journal's folder; absolute for a file elsewhere
   std::vector<uint8_t> Payload;
+  // A copy's bytes where they are in memory, encoded from there at once (before any
+  // change of the phase can touch them) instead of copied into Payload first.
+  const uint8_t* Bytes = nullptr;
+  size_t ByteCount = 0;
 };
 
 void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
@@ -70,14 +77,16 @@ uint64_t Get(const uint8_t* p, int bytes) {
 
 void Encode(const Record& r, std::vector<uint8_t>& out) {
   const size_t start = out.size();
-  const size_t size = 4 + 1 + 4 + 8 + 2 + r.Name.size() + r.Payload.size() + 8;
+  const uint8_t* payload = r.Bytes != nullptr ? r.Bytes : r.Payload.data();
+  const size_t payloadSize = r.Bytes != nullptr ? r.ByteCount : r.Payload.size();
+  const size_t size = kRecordFixed + r.Name.size() + payloadSize;
   Put(out, size, 4);
   out.push_back(r.Kind);
   Put(out, r.Mode, 4);
   Put(out, static_cast<uint64_t>(r.Length), 8);
   Put(out, r.Name.size(), 2);
   out.insert(out.end(), r.Name.begin(), r.Name.end());
-  out.insert(out.end(), r.Payload.begin(), r.Payload.end());
+  out.insert(out.end(), payload, payload + payloadSize);
   Put(out, HashWords(out.data() + start, out.size() - start), 8);
 }
 
@@ -89,18 +98,17 @@ std::vector<Record> Decode(const std::vector<uint8_t>& bytes, bool* firstForm = 
   if (!first && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return records;
   if (firstForm) *firstForm = first;
   size_t at = sizeof kMagic;
-  constexpr size_t kFixed = 4 + 1 + 4 + 8 + 2 + 8;
-  while (bytes.size() - at >= kFixed) {
+  while (bytes.size() - at >= kRecordFixed) {
     const uint8_t* p = bytes.data() + at;
     const auto size = static_cast<size_t>(Get(p, 4));
-    if (size < kFixed || size > bytes.size() - at) break;
+    if (size < kRecordFixed || size > bytes.size() - at) break;
     if (Get(p + size - 8, 8) != Checksum(first, p, size - 8)) break;
     Record r;
     r.Kind = p[4];
     r.Mode = static_cast<uint32_t>(Get(p + 5, 4));
     r.Length = static_cast<int64_t>(Get(p + 9, 8));
     const auto nameLength = static_cast<size_t>(Get(p + 17, 2));
-    if (kFixed + nameLength > size) break;
+    if (kRecordFixed + nameLength > size) break;
     r.Name.assign(reinterpret_cast<const char*>(p + 19), nameLength);
     r.Payload.assign(p + 19 + nameLength, p + size - 8);
     records.push_back(std::move(r));
@@ -283,8 +291,8 @@ bool RecordFor(GameFiles& files, GameFileId id, int64_t firstTouched, Record& r)
     // in the phase has touched yet.
     const std::vector<uint8_t>& bytes = GameFileBytes(files, id);
     r.Kind = kCopy;
-    r.Payload.assign(bytes.begin(),
-                     bytes.begin() + std::min<int64_t>(f.JournalLength, static_cast<int64_t>(bytes.size())));
+    r.Bytes = bytes.data();
+    r.ByteCount = static_cast<size_t>(std::min<int64_t>(f.JournalLength, static_cast<int64_t>(bytes.size())));
   }
   return true;
 }
@@ -548,6 +556,10 @@ void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const
   if (files.WriteBehind) {
     // Flushed while the phase works, instead of before its first change goes out.
     std::vector<uint8_t> bytes;
+    size_t total = kJournalRoom;  // room for the zeros the first records are written with
+    for (const Record& r : records)
+      total += kRecordFixed + r.Name.size() + (r.Bytes != nullptr ? r.ByteCount : r.Payload.size());
+    bytes.reserve(total);
     for (const Record& r : records) Encode(r, bytes);
     WriteRecordsBeside(files, std::move(bytes));
   } else {
