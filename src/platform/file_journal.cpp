@@ -179,20 +179,21 @@ void FinishJournalFlush(GameFiles& files) {
   }
 }
 
-// The background flush: the journal's bytes, then (folder not empty) the journal's
-// folder. refused holds the errno value the seam gave each of the two calls (0: none).
-void FlushJournalBeside(JournalFlush& flush, int fd, const std::string& folder, const int refused[2]) {
-  if (refused[0] != 0) {
-    flush.Errno = refused[0];
+// The background work: the records written and flushed, then (folder not empty) the
+// journal's folder flushed. refused holds the errno value the seam gave each of the
+// three calls (0: none).
+void FlushJournalBeside(JournalFlush& flush, int fd, const std::string& folder, const int refused[3]) {
+  if (refused[0] != 0 || !WriteAllAt(fd, flush.Bytes.data(), flush.Bytes.size(), flush.At)) {
+    flush.Errno = refused[0] != 0 ? refused[0] : errno;
     return;
   }
-  if (::fdatasync(fd) != 0) {
-    flush.Errno = errno;
+  if (refused[1] != 0 || ::fdatasync(fd) != 0) {
+    flush.Errno = refused[1] != 0 ? refused[1] : errno;
     return;
   }
   if (folder.empty()) return;
-  if (refused[1] != 0) {
-    flush.Errno = refused[1];
+  if (refused[2] != 0) {
+    flush.Errno = refused[2];
     return;
   }
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -225,8 +226,8 @@ void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
   files.JournalEnd += static_cast<int64_t>(bytes.size());
 }
 
-// Records of a phase that writes behind, written to the journal at once and flushed on a
-// thread of their own while the phase goes on: none of the phase's changes reaches a file
+// Records of a phase that writes behind, written to the journal and flushed on a thread
+// of their own while the phase goes on: none of the phase's changes reaches a file
 // before SyncJournal has waited for that flush (the first change to go out calls it).
 void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   FinishJournalFlush(files);
@@ -239,18 +240,19 @@ void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
   const size_t recorded = bytes.size();
   if (first) bytes.resize(recorded + kJournalRoom, 0);
-  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd))
-    RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
-  files.JournalEnd += static_cast<int64_t>(recorded);
-  // The two flushes are counted here, in their order, so that the seam sees the same
-  // calls whatever the thread's timing.
-  int refused[2] = {0, 0};
-  if (!CountedElsewhere(files.Faults)) refused[0] = errno;
-  if (refused[0] == 0 && first && !CountedElsewhere(files.Faults)) refused[1] = errno;
+  const int fd = files.JournalFd;
+  // The write and the flushes are counted here, in their order, so that the seam sees
+  // the same calls whatever the thread's timing; a refused call ends the calls there.
+  int refused[3] = {0, 0, 0};
+  if (!CountedElsewhere(files.Faults, fd)) refused[0] = errno;
+  if (refused[0] == 0 && !CountedElsewhere(files.Faults, fd)) refused[1] = errno;
+  if (refused[0] == 0 && refused[1] == 0 && first && !CountedElsewhere(files.Faults)) refused[2] = errno;
   const std::string folder = first ? JournalFolder(files) : std::string();
   files.Flushing = std::make_unique<JournalFlush>();
   JournalFlush& flush = *files.Flushing;
-  const int fd = files.JournalFd;
+  flush.Bytes = std::move(bytes);
+  flush.At = files.JournalEnd;
+  files.JournalEnd += static_cast<int64_t>(recorded);
   if (!StartHelperThread(flush.Worker,
                          [&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); }))
     FlushJournalBeside(flush, fd, folder, refused);  // no thread to be had: flushed here

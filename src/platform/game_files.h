@@ -105,11 +105,14 @@ struct GameFileEntry {
   bool CreatePending = false;    // a new file of the phase: created when the changes go out
 };
 
-// The flush of the journal's first records (and of the journal's folder, which makes
-// its name last), done on a thread of its own while the phase works (file_journal.cpp):
-// no change of the phase reaches a file before it has finished.
+// The write and flush of records of the journal (and the flush of the journal's folder
+// after its first records, which makes its name last), done on a thread of its own while
+// the phase works (file_journal.cpp): no change of the phase reaches a file before it
+// has finished.
 struct JournalFlush {
   HelperThread Worker;
+  std::vector<uint8_t> Bytes;  // the records, written at At
+  int64_t At = 0;
   int Errno = 0;  // the flush's failure, 0 when it succeeded
 };
 
