@@ -255,5 +255,8 @@ bool GameFilesKept(const GameFiles& files);
 // next used); the lock, the registered folders and the seam stay. Used after the
 // journal has put files back behind the layer's back.
 void ForgetGameFiles(GameFiles& files);
+// Lists a folder afresh (its index is kept while the run holds its lock) and deletes the
+// temporary files of replacements (".NAME.oxnew") that a killed run left in it.
+void RemoveLeftoverReplacements(GameFiles& files, int folder);
 
 }  // namespace ox
