@@ -233,6 +233,11 @@ void DumpCommandMessages(RunState& run) {
   DeleteGameFile(run.Files, FindGameFile(run.Files, GamePath(run, "MESSPNT.DEL")));  // one an older run left
 }
 
+GameFileId OwnMessagesNote(RunState& run) {
+  const std::string folder = JournalFolder(run.Files);
+  return folder.empty() ? -1 : FindGameFile(run.Files, folder + "QUEUE");
+}
+
 namespace {
 
 // The note of the add-on's own messages, in the hidden folder of the locked game folder
@@ -243,11 +248,6 @@ namespace {
 //  18  16-bit   M, then M 16-bit positions (1..N, rising): the add-on's messages
 constexpr char kOwnMessagesMagic[] = "OXOWNMSG";
 constexpr size_t kOwnMessagesHead = 20;
-
-GameFileId OwnMessagesNote(RunState& run) {
-  const std::string folder = JournalFolder(run.Files);
-  return folder.empty() ? -1 : FindGameFile(run.Files, folder + "QUEUE");
-}
 
 // The first count messages of the queue: their index entries and every byte of MESS.TMP
 // up to the end of the furthest of their texts, as one check sum.

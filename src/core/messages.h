@@ -70,6 +70,8 @@ bool IsOwnMessage(const RunState& run, int k);
 void FindOwnMessagesLeftQueued(RunState& run);
 // At the end of phase 1, after DumpCommandMessages: the note of the queue as it is now.
 void NoteOwnMessages(RunState& run);
+// The file that note is kept in (-1 while no folder is locked).
+GameFileId OwnMessagesNote(RunState& run);
 
 // Creates or empties ORBIXERR.LOG and writes its five header lines.
 void OpenErrorLog(RunState& run, const std::string& versionText);

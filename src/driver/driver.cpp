@@ -306,27 +306,45 @@ void FinishRun(RunState& run) {
   ConsoleFlush();
 }
 
-// The files phase 3 changes under the switches of ORBITAX.HST, journaled with one flush
-// as soon as the switches are known (each would otherwise be journaled, and flushed, on
-// its own before the phase's changes go out).
-void JournalSwitchedFiles(RunState& run) {
-  if (run.Phase != 3) return;
-  std::vector<std::string> names;
-  if (run.Config.RemoteShipControl > 0) names.insert(names.end(), {"REMOTE2.HST", "SHIP.HST", "SHIPXY.HST"});
-  if (run.Config.ExplorationMaps > 0) {
+// The files the phase changes for sure, and those its switched-on services change,
+// journaled with one flush as soon as the switches of ORBITAX.HST are known: copies of
+// the files it may change anywhere, the lengths of those it only adds to. (Changes made
+// before, the error log's and the log's first lines, are held back and their records
+// go with these.) Each file left out is journaled when it first changes, and flushed
+// on its own before the phase's changes go out.
+void JournalPhaseFiles(RunState& run) {
+  std::vector<std::string> names = {"ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST"};
+  if (run.Phase == 1)
+    names.insert(names.end(), {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
+                               "MESSPNT.TMP", "REMOTE2.HST", "XTERNCMD.EXT"});
+  else if (run.Phase == 3)
+    names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
+  if (run.Phase == 2 && run.Config.ExtendedMissions > 0) names.push_back("SHIP.HST");
+  if (run.Phase == 3 && run.Config.RemoteShipControl > 0)
+    names.insert(names.end(), {"REMOTE2.HST", "SHIP.HST", "SHIPXY.HST"});
+  if (run.Phase == 3 && run.Config.ExplorationMaps > 0) {
     names.push_back("OXEXPMAP.HST");
     for (int player = 1; player <= kPlayers; ++player) names.push_back("XYPLAN" + PlainText(player) + ".DAT");
   }
-  std::vector<GameFileId> copies;
+  std::vector<GameFileId> copies, appends;
   for (const std::string& name : names) copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
-  JournalAhead(run.Files, copies);
+  // Phase 1 ends by noting where its own messages stand in the queue.
+  if (run.Phase == 1) {
+    const GameFileId note = OwnMessagesNote(run);
+    if (note >= 0) copies.push_back(note);
+  }
+  appends.push_back(FindGameFile(run.Files, GamePath(run, "HOST.LOG")));
+  appends.push_back(FindGameFile(run.Files, GamePath(run, "MESS.TMP")));
+  const GameFileId errorLog = FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG"));
+  (run.Phase == 1 ? copies : appends).push_back(errorLog);  // phase 1 starts it afresh
+  JournalAhead(run.Files, copies, appends);
 }
 
 }  // namespace
 
 void LoadRunData(RunState& run) {
   LoadConfig(run, kProgramVersion);
-  JournalSwitchedFiles(run);
+  JournalPhaseFiles(run);
   LoadAddonSettings(run);
   LoadGeneral(run);
   CheckConfigChange(run);
@@ -367,24 +385,6 @@ CommandLine ParseCommandLine(const std::string& tail) {
 namespace {
 
 constexpr double kLockWaitSeconds = 5;
-
-// The files a phase changes for sure, journaled at its start with one flush: copies of
-// the files it may change anywhere, the lengths of those it only adds to.
-void JournalPhaseFiles(RunState& run) {
-  std::vector<const char*> names = {"ORBITAX.TMP", "ORBITAX.HST", "OLDORBIX.HST"};
-  if (run.Phase == 1)
-    names.insert(names.end(), {"PDATA.HST", "SHIP.HST", "SHIPXY.HST", "BDATA.HST", "MINES.HST", "GREY.HST",
-                               "MESSPNT.TMP", "REMOTE2.HST", "XTERNCMD.EXT"});
-  else if (run.Phase == 3)
-    names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
-  std::vector<GameFileId> copies, appends;
-  for (const char* name : names) copies.push_back(FindGameFile(run.Files, GamePath(run, name)));
-  appends.push_back(FindGameFile(run.Files, GamePath(run, "HOST.LOG")));
-  appends.push_back(FindGameFile(run.Files, GamePath(run, "MESS.TMP")));
-  const GameFileId errorLog = FindGameFile(run.Files, GamePath(run, "ORBIXERR.LOG"));
-  (run.Phase == 1 ? copies : appends).push_back(errorLog);  // phase 1 starts it afresh
-  JournalAhead(run.Files, copies, appends);
-}
 
 void GiveUpSpoiledPhase(RunState& run) {
   if (run.Files.Faults.DiskFull) RaiseFault(kFaultDiskFull, "the disk became full during the phase");
@@ -494,7 +494,6 @@ int RunOrbitax(const std::string& tail) {
     } else {
       run.Phase = 1;
     }
-    JournalPhaseFiles(run);
     if (run.Phase == 1) OpenErrorLog(run, kProgramVersion);
     ConvertOldRemoteFile(run);
     // D. Console and log header; E. loading; G. the services of the phase.

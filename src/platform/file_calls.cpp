@@ -93,20 +93,7 @@ bool CountedOpen(FileFaults& faults, const std::string& path, int flags, mode_t 
 
 bool CountedWriteAt(FileFaults& faults, int fd, const uint8_t* data, size_t count, int64_t offset) {
   if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Done(faults, false);
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return Done(faults, false);
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return Done(faults, WriteAllAt(fd, data, count, offset));
 }
 
 bool CountedTruncate(FileFaults& faults, int fd, int64_t length) {
@@ -149,8 +136,8 @@ bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode) {
   return Done(faults, ::fchmod(fd, mode) == 0);
 }
 
-bool CountedElsewhere(FileFaults& faults) {
-  if (!Allowed(faults)) return Done(faults, false);
+bool CountedElsewhere(FileFaults& faults, int fd) {
+  if (!Allowed(faults, IsOnlyFile(faults, fd))) return Done(faults, false);
   return true;
 }
 
@@ -167,6 +154,23 @@ bool SyncFolder(FileFaults& faults, const std::string& folder) {
   ::close(fd);
   errno = e;
   return ok;
+}
+
+bool WriteAllAt(int fd, const uint8_t* data, size_t count, int64_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool ReadAllAt(int fd, uint8_t* data, size_t count, int64_t offset, size_t& got) {

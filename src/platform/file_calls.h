@@ -38,15 +38,19 @@ bool CountedUnlink(FileFaults& faults, const std::string& path);
 bool CountedMakeFolder(FileFaults& faults, const std::string& path, mode_t mode);
 bool CountedChangeMode(FileFaults& faults, int fd, mode_t mode);
 
-// Counts one changing call that another thread makes (the journal's background flush):
-// false, with errno set, when the seam makes it fail; the seam's kill happens here.
-bool CountedElsewhere(FileFaults& faults);
+// Counts one changing call that another thread makes (the journal's background write
+// and flush) on the open file fd (-1: none): false, with errno set, when the seam makes
+// it fail; the seam's kill happens here.
+bool CountedElsewhere(FileFaults& faults, int fd = -1);
 // Notes the failure e of a call made elsewhere (a full disk gives the phase up).
 void NoteFailedCall(FileFaults& faults, int e);
 
 // Flushes a folder's entries (after a create, rename or delete in it).
 bool SyncFolder(FileFaults& faults, const std::string& folder);
 
+// Writes count bytes at offset, uncounted (a call counted elsewhere); false, with errno
+// set, on failure (ENOSPC when nothing more could be written).
+bool WriteAllAt(int fd, const uint8_t* data, size_t count, int64_t offset);
 // Reads count bytes at offset from an open file; fewer at its end. False on failure.
 bool ReadAllAt(int fd, uint8_t* data, size_t count, int64_t offset, size_t& got);
 // The whole of an open file.

@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <system_error>
-#include <thread>
+#include <memory>
 
 #include "platform/fault.h"
 #include "platform/binfile.h"
@@ -36,6 +35,11 @@ uint64_t Checksum(bool firstForm, const uint8_t* data, size_t count) {
   return firstForm ? HashBytes(data, count) : HashWords(data, count);
 }
 constexpr const char* kJournalName = "JOURNAL";
+// Zero bytes written after the first records and flushed with them: the records that
+// follow (the phase's end above all) overwrite them in place, so that their flush has
+// no new length or block to record and is a plain write to the disk. Zeros end the
+// records (a record of size 0 does not check out).
+constexpr size_t kJournalRoom = 4096;
 constexpr const char* kUndoName = "UNDO";
 
 enum RecordKind : uint8_t {
@@ -46,12 +50,19 @@ enum RecordKind : uint8_t {
   kComplete = 5,  // the phase finished
 };
 
+// The bytes of a record besides its name and payload.
+constexpr size_t kRecordFixed = 4 + 1 + 4 + 8 + 2 + 8;
+
 struct Record {
   uint8_t Kind = 0;
   uint32_t Mode = 0;
   int64_t Length = 0;
   std::string Name;  // in the journal's folder; absolute for a file elsewhere
   std::vector<uint8_t> Payload;
+  // A copy's bytes where they are in memory, encoded from there at once (before any
+  // change of the phase can touch them) instead of copied into Payload first.
+  const uint8_t* Bytes = nullptr;
+  size_t ByteCount = 0;
 };
 
 void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
@@ -66,14 +77,16 @@ uint64_t Get(const uint8_t* p, int bytes) {
 
 void Encode(const Record& r, std::vector<uint8_t>& out) {
   const size_t start = out.size();
-  const size_t size = 4 + 1 + 4 + 8 + 2 + r.Name.size() + r.Payload.size() + 8;
+  const uint8_t* payload = r.Bytes != nullptr ? r.Bytes : r.Payload.data();
+  const size_t payloadSize = r.Bytes != nullptr ? r.ByteCount : r.Payload.size();
+  const size_t size = kRecordFixed + r.Name.size() + payloadSize;
   Put(out, size, 4);
   out.push_back(r.Kind);
   Put(out, r.Mode, 4);
   Put(out, static_cast<uint64_t>(r.Length), 8);
   Put(out, r.Name.size(), 2);
   out.insert(out.end(), r.Name.begin(), r.Name.end());
-  out.insert(out.end(), r.Payload.begin(), r.Payload.end());
+  out.insert(out.end(), payload, payload + payloadSize);
   Put(out, HashWords(out.data() + start, out.size() - start), 8);
 }
 
@@ -85,18 +98,17 @@ std::vector<Record> Decode(const std::vector<uint8_t>& bytes, bool* firstForm = 
   if (!first && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return records;
   if (firstForm) *firstForm = first;
   size_t at = sizeof kMagic;
-  constexpr size_t kFixed = 4 + 1 + 4 + 8 + 2 + 8;
-  while (bytes.size() - at >= kFixed) {
+  while (bytes.size() - at >= kRecordFixed) {
     const uint8_t* p = bytes.data() + at;
     const auto size = static_cast<size_t>(Get(p, 4));
-    if (size < kFixed || size > bytes.size() - at) break;
+    if (size < kRecordFixed || size > bytes.size() - at) break;
     if (Get(p + size - 8, 8) != Checksum(first, p, size - 8)) break;
     Record r;
     r.Kind = p[4];
     r.Mode = static_cast<uint32_t>(Get(p + 5, 4));
     r.Length = static_cast<int64_t>(Get(p + 9, 8));
     const auto nameLength = static_cast<size_t>(Get(p + 17, 2));
-    if (kFixed + nameLength > size) break;
+    if (kRecordFixed + nameLength > size) break;
     r.Name.assign(reinterpret_cast<const char*>(p + 19), nameLength);
     r.Payload.assign(p + 19 + nameLength, p + size - 8);
     records.push_back(std::move(r));
@@ -160,27 +172,28 @@ void EnsureJournal(GameFiles& files) {
 void FinishJournalFlush(GameFiles& files) {
   if (!files.Flushing) return;
   const std::unique_ptr<JournalFlush> flush = std::move(files.Flushing);
-  if (flush->Worker.joinable()) flush->Worker.join();
+  JoinHelperThread(flush->Worker);
   if (flush->Errno != 0) {
     NoteFailedCall(files.Faults, flush->Errno);
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), flush->Errno);
   }
 }
 
-// The background flush: the journal's bytes, then (folder not empty) the journal's
-// folder. refused holds the errno value the seam gave each of the two calls (0: none).
-void FlushJournalBeside(JournalFlush& flush, int fd, const std::string& folder, const int refused[2]) {
-  if (refused[0] != 0) {
-    flush.Errno = refused[0];
+// The background work: the records written and flushed, then (folder not empty) the
+// journal's folder flushed. refused holds the errno value the seam gave each of the
+// three calls (0: none).
+void FlushJournalBeside(JournalFlush& flush, int fd, const std::string& folder, const int refused[3]) {
+  if (refused[0] != 0 || !WriteAllAt(fd, flush.Bytes.data(), flush.Bytes.size(), flush.At)) {
+    flush.Errno = refused[0] != 0 ? refused[0] : errno;
     return;
   }
-  if (::fdatasync(fd) != 0) {
-    flush.Errno = errno;
+  if (refused[1] != 0 || ::fdatasync(fd) != 0) {
+    flush.Errno = refused[1] != 0 ? refused[1] : errno;
     return;
   }
   if (folder.empty()) return;
-  if (refused[1] != 0) {
-    flush.Errno = refused[1];
+  if (refused[2] != 0) {
+    flush.Errno = refused[2];
     return;
   }
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -198,16 +211,23 @@ void WriteRecordBytes(GameFiles& files, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
+  std::vector<uint8_t> withRoom;
+  if (first) {
+    withRoom.reserve(bytes.size() + kJournalRoom);
+    withRoom.assign(bytes.begin(), bytes.end());
+    withRoom.resize(bytes.size() + kJournalRoom, 0);
+  }
+  const std::vector<uint8_t>& out = first ? withRoom : bytes;
   // The first records also make the journal's own name last: a journal lost with a
   // power cut would leave nothing to restore from.
-  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd) ||
+  if (!CountedWriteAt(files.Faults, files.JournalFd, out.data(), out.size(), files.JournalEnd) ||
       !CountedDataSync(files.Faults, files.JournalFd) || (first && !SyncFolder(files.Faults, JournalFolder(files))))
     RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
   files.JournalEnd += static_cast<int64_t>(bytes.size());
 }
 
-// Records of a phase that writes behind, written to the journal at once and flushed on a
-// thread of their own while the phase goes on: none of the phase's changes reaches a file
+// Records of a phase that writes behind, written to the journal and flushed on a thread
+// of their own while the phase goes on: none of the phase's changes reaches a file
 // before SyncJournal has waited for that flush (the first change to go out calls it).
 void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   FinishJournalFlush(files);
@@ -218,23 +238,24 @@ void WriteRecordsBeside(GameFiles& files, std::vector<uint8_t> bytes) {
   if (bytes.empty()) return;
   EnsureJournal(files);
   const bool first = files.JournalEnd == static_cast<int64_t>(sizeof kMagic);
-  if (!CountedWriteAt(files.Faults, files.JournalFd, bytes.data(), bytes.size(), files.JournalEnd))
-    RaiseFileFault("cannot write", JournalPath(files, kJournalName), errno);
-  files.JournalEnd += static_cast<int64_t>(bytes.size());
-  // The two flushes are counted here, in their order, so that the seam sees the same
-  // calls whatever the thread's timing.
-  int refused[2] = {0, 0};
-  if (!CountedElsewhere(files.Faults)) refused[0] = errno;
-  if (refused[0] == 0 && first && !CountedElsewhere(files.Faults)) refused[1] = errno;
+  const size_t recorded = bytes.size();
+  if (first) bytes.resize(recorded + kJournalRoom, 0);
+  const int fd = files.JournalFd;
+  // The write and the flushes are counted here, in their order, so that the seam sees
+  // the same calls whatever the thread's timing; a refused call ends the calls there.
+  int refused[3] = {0, 0, 0};
+  if (!CountedElsewhere(files.Faults, fd)) refused[0] = errno;
+  if (refused[0] == 0 && !CountedElsewhere(files.Faults, fd)) refused[1] = errno;
+  if (refused[0] == 0 && refused[1] == 0 && first && !CountedElsewhere(files.Faults)) refused[2] = errno;
   const std::string folder = first ? JournalFolder(files) : std::string();
   files.Flushing = std::make_unique<JournalFlush>();
   JournalFlush& flush = *files.Flushing;
-  const int fd = files.JournalFd;
-  try {
-    flush.Worker = std::thread([&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); });
-  } catch (const std::system_error&) {
+  flush.Bytes = std::move(bytes);
+  flush.At = files.JournalEnd;
+  files.JournalEnd += static_cast<int64_t>(recorded);
+  if (!StartHelperThread(flush.Worker,
+                         [&flush, fd, folder, refused] { FlushJournalBeside(flush, fd, folder, refused); }))
     FlushJournalBeside(flush, fd, folder, refused);  // no thread to be had: flushed here
-  }
 }
 
 // Records to the journal: held while the phase writes behind, else written and flushed.
@@ -272,8 +293,8 @@ bool RecordFor(GameFiles& files, GameFileId id, int64_t firstTouched, Record& r)
     // in the phase has touched yet.
     const std::vector<uint8_t>& bytes = GameFileBytes(files, id);
     r.Kind = kCopy;
-    r.Payload.assign(bytes.begin(),
-                     bytes.begin() + std::min<int64_t>(f.JournalLength, static_cast<int64_t>(bytes.size())));
+    r.Bytes = bytes.data();
+    r.ByteCount = static_cast<size_t>(std::min<int64_t>(f.JournalLength, static_cast<int64_t>(bytes.size())));
   }
   return true;
 }
@@ -429,14 +450,14 @@ void FlushAll(GameFiles& files) {
     for (size_t k = next++; k < flushes.size(); k = next++) RunFlush(flushes[k]);
   };
   constexpr size_t kMostThreads = 8;
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads: the rest of the flushes are made by those there are.
+  std::vector<std::unique_ptr<HelperThread>> helpers;
+  for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) {
+    helpers.push_back(std::make_unique<HelperThread>());
+    // Fewer threads when no more can be had: the rest of the flushes are made by those there are.
+    if (!StartHelperThread(*helpers.back(), work)) break;
   }
   work();
-  for (std::thread& t : helpers) t.join();
+  for (const std::unique_ptr<HelperThread>& t : helpers) JoinHelperThread(*t);
   const PhaseFlush* failed = nullptr;
   for (const PhaseFlush& flush : flushes) {
     if (flush.Fd >= 0 && !flush.Own) ::close(flush.Fd);
@@ -452,7 +473,7 @@ void ClosePhase(GameFiles& files) {
   if (files.Flushing) {
     // The phase ends here whatever the flush gave: a failure has been raised already or
     // the phase is given up.
-    if (files.Flushing->Worker.joinable()) files.Flushing->Worker.join();
+    JoinHelperThread(files.Flushing->Worker);
     files.Flushing.reset();
   }
   if (files.JournalFd >= 0) ::close(files.JournalFd);
@@ -537,6 +558,10 @@ void JournalAhead(GameFiles& files, const std::vector<GameFileId>& copies, const
   if (files.WriteBehind) {
     // Flushed while the phase works, instead of before its first change goes out.
     std::vector<uint8_t> bytes;
+    size_t total = kJournalRoom;  // room for the zeros the first records are written with
+    for (const Record& r : records)
+      total += kRecordFixed + r.Name.size() + (r.Bytes != nullptr ? r.ByteCount : r.Payload.size());
+    bytes.reserve(total);
     for (const Record& r : records) Encode(r, bytes);
     WriteRecordsBeside(files, std::move(bytes));
   } else {

@@ -1,6 +1,5 @@
 #include "platform/folder_lock.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,20 +17,6 @@
 
 namespace ox {
 namespace {
-
-// The temporary files of replacements (".NAME.oxnew") that a killed run left behind.
-void RemoveLeftoverTemporaries(const std::string& folder) {
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d) return;
-  const std::string suffix = ".oxnew";
-  while (dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name.size() > suffix.size() + 1 && name[0] == '.' &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      ::unlink((folder + name).c_str());
-  }
-  ::closedir(d);
-}
 
 // The process that holds the lock, from the system's table of locks (the lock file
 // itself stays empty, so that it never differs between two runs).
@@ -83,7 +68,7 @@ FolderLock LockGameFolder(GameFiles& files, const std::string& prefix, double wa
   }
   files.LockFolder = folder;
   files.LockFd = fd;
-  RemoveLeftoverTemporaries(native);
+  RemoveLeftoverReplacements(files, folder);
   return FolderLock::Taken;
 }
 

@@ -445,7 +445,7 @@ GameFiles& GameFiles::operator=(GameFiles&& o) noexcept {
 }
 
 GameFiles::~GameFiles() {
-  if (Flushing && Flushing->Worker.joinable()) Flushing->Worker.join();
+  if (Flushing) JoinHelperThread(Flushing->Worker);
   for (GameFileEntry& f : Files) CloseFd(f.Fd);
   CloseFd(JournalFd);
   CloseFd(LockFd);  // closing releases the folder's lock
@@ -895,6 +895,22 @@ void FlushGameFiles(GameFiles& files) {
 }
 
 bool GameFilesKept(const GameFiles& files) { return files.LockFd >= 0 || files.PhaseOpen; }
+
+void RemoveLeftoverReplacements(GameFiles& files, int folder) {
+  FolderIndex& index = files.Folders.at(static_cast<size_t>(folder));
+  ListFolder(index);
+  const std::string suffix = ".oxnew";
+  std::vector<std::string> leftovers;
+  for (const auto& [key, spellings] : index.Names)
+    for (const std::string& name : spellings)
+      if (name.size() > suffix.size() + 1 && name[0] == '.' &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        leftovers.push_back(name);
+  for (const std::string& name : leftovers) {
+    ::unlink((index.Native + name).c_str());
+    RemoveName(index, name);
+  }
+}
 
 void ForgetGameFiles(GameFiles& files) {
   for (GameFileEntry& f : files.Files) {

@@ -30,9 +30,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/helper_thread.h"
 
 namespace ox {
 
@@ -104,11 +105,14 @@ struct GameFileEntry {
   bool CreatePending = false;    // a new file of the phase: created when the changes go out
 };
 
-// The flush of the journal's first records (and of the journal's folder, which makes
-// its name last), done on a thread of its own while the phase works (file_journal.cpp):
-// no change of the phase reaches a file before it has finished.
+// The write and flush of records of the journal (and the flush of the journal's folder
+// after its first records, which makes its name last), done on a thread of its own while
+// the phase works (file_journal.cpp): no change of the phase reaches a file before it
+// has finished.
 struct JournalFlush {
-  std::thread Worker;
+  HelperThread Worker;
+  std::vector<uint8_t> Bytes;  // the records, written at At
+  int64_t At = 0;
   int Errno = 0;  // the flush's failure, 0 when it succeeded
 };
 
@@ -251,5 +255,8 @@ bool GameFilesKept(const GameFiles& files);
 // next used); the lock, the registered folders and the seam stay. Used after the
 // journal has put files back behind the layer's back.
 void ForgetGameFiles(GameFiles& files);
+// Lists a folder afresh (its index is kept while the run holds its lock) and deletes the
+// temporary files of replacements (".NAME.oxnew") that a killed run left in it.
+void RemoveLeftoverReplacements(GameFiles& files, int folder);
 
 }  // namespace ox
