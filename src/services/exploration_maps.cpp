@@ -1,9 +1,9 @@
 #include "services/exploration_maps.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/alliances.h"
@@ -72,10 +72,39 @@ std::array<int, kShipSlots + 1> ScanningControllers(RunState& run) {
   return controllers;
 }
 
+// The ranges of a planet, with the squared distances in whole units beyond which a scan
+// surely misses and within which it surely finds it: a unit away from each edge, where
+// the distance in single precision (off by far less than that) cannot fall on the
+// other side. Most scanners lie far out of reach of most planets.
+struct Reach {
+  ScanRange Range;
+  int64_t Outer = 1;       // a unit beyond both ranges
+  int64_t SurelyOut = 0;   // beyond both ranges (Outer squared)
+  int64_t SurelyNear = 0;  // inside the near range
+};
+
+Reach ReachOf(const ScanRange& range) {
+  const int64_t outer = std::max({range.Near, range.Far, 0}) + int64_t{1};
+  const int64_t inner = range.Near >= 2 ? range.Near - int64_t{1} : 0;
+  return {range, outer, outer * outer, inner * inner};
+}
+
+int64_t SquaredDistance(int16_t x, int16_t y, const PlanetEntry& target) {
+  const int ix = int{x} - int{target.X};
+  const int iy = int{y} - int{target.Y};
+  return int64_t{ix} * ix + int64_t{iy} * iy;
+}
+
 // One scan from (x, y) to the planet.
-bool ScanReaches(RunState& run, int16_t x, int16_t y, const PlanetEntry& target, const ScanRange& range) {
-  const auto dx = static_cast<float>(int{x} - int{target.X});
-  const auto dy = static_cast<float>(int{y} - int{target.Y});
+bool ScanReaches(RunState& run, int16_t x, int16_t y, const PlanetEntry& target, const Reach& reach) {
+  const int64_t squared = SquaredDistance(x, y, target);
+  if (squared > reach.SurelyOut) return false;
+  if (squared < reach.SurelyNear) return true;
+  const int ix = int{x} - int{target.X};
+  const int iy = int{y} - int{target.Y};
+  const ScanRange& range = reach.Range;
+  const auto dx = static_cast<float>(ix);
+  const auto dy = static_cast<float>(iy);
   const float d = std::sqrt(dx * dx + dy * dy);
   if (d < static_cast<float>(range.Near)) return true;
   if (d > static_cast<float>(range.Far)) return false;
@@ -97,12 +126,51 @@ struct Scanner {
   int16_t X = 0;
   int16_t Y = 0;
   int Controller = 0;  // a ship's remote controller, 0 for none
+  size_t Order = 0;    // its place among all of the player's scanners
 };
+
+// The scanners by square of the map, each square as wide as the farthest reach a
+// planet can have: a planet can be found only by the scanners in its own square and
+// the eight around it. The others lie surely out of reach, and a scan out of reach
+// draws no random number, so passing over them changes nothing.
+struct Squares {
+  int64_t Side = 1;
+  std::unordered_map<int64_t, std::vector<uint32_t>> Scanners;  // places in All, rising
+};
+
+int64_t SquareOf(int v, int64_t side) {
+  const int64_t w = v;
+  return w >= 0 ? w / side : -((-w + side - 1) / side);
+}
+
+int64_t SquareKey(int64_t column, int64_t row) { return column * (int64_t{1} << 32) + row; }
 
 struct Scanners {
   std::vector<Scanner> All;         // planets and ships
   std::vector<Scanner> Controlled;  // the ships with a controller
+  Squares Map;
 };
+
+void PlaceScanners(Scanners& scanners, int64_t side) {
+  scanners.Map.Side = side;
+  for (size_t k = 0; k < scanners.All.size(); ++k) {
+    const Scanner& s = scanners.All[k];
+    scanners.Map.Scanners[SquareKey(SquareOf(s.X, side), SquareOf(s.Y, side))].push_back(static_cast<uint32_t>(k));
+  }
+}
+
+// The places in All of the scanners that may reach (x, y), rising.
+void MayReach(const Scanners& scanners, int16_t x, int16_t y, std::vector<uint32_t>& out) {
+  out.clear();
+  const int64_t column = SquareOf(x, scanners.Map.Side);
+  const int64_t row = SquareOf(y, scanners.Map.Side);
+  for (int64_t c = column - 1; c <= column + 1; ++c)
+    for (int64_t r = row - 1; r <= row + 1; ++r) {
+      const auto it = scanners.Map.Scanners.find(SquareKey(c, r));
+      if (it != scanners.Map.Scanners.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  std::sort(out.begin(), out.end());
+}
 
 Scanners ScannersOf(const RunState& run, int b, const std::array<int, kShipSlots + 1>& controllers) {
   Scanners out;
@@ -114,7 +182,7 @@ Scanners ScannersOf(const RunState& run, int b, const std::array<int, kShipSlots
     }
     const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(j)];
     if (ship.Owner != b) continue;
-    const Scanner s{j, true, ship.X, ship.Y, controllers[static_cast<size_t>(j)]};
+    const Scanner s{j, true, ship.X, ship.Y, controllers[static_cast<size_t>(j)], out.All.size()};
     out.All.push_back(s);
     if (s.Controller > 0) out.Controlled.push_back(s);
   }
@@ -122,38 +190,35 @@ Scanners ScannersOf(const RunState& run, int b, const std::array<int, kShipSlots
 }
 
 // Step 2 for player b and planet c.
-void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const Scanners& scanners) {
+void ScanPlanet(RunState& run, ExplorationMap& map, int b, int c, const Scanners& scanners,
+                std::vector<uint32_t>& nearby) {
   const PlanetEntry& target = run.World.PlanetTable[static_cast<size_t>(c)];
   uint8_t& own = MapByte(map, b, c);
   // 1. His own planet.
   if (target.Owner == b) own = kMapOwn;
   // 2. The ranges follow the anti-scan of the planet's owner.
-  const ScanRange range = ScanRangesFor(run, target.Owner);
+  const Reach reach = ReachOf(ScanRangesFor(run, target.Owner));
   // 3.-6. His planets and ships search while he does not know the planet first hand;
   // a ship under remote control finds it for its controller at the same time.
-  std::bitset<kShipSlots + 1> shipScanned;
+  size_t searched = 0;  // the scanners of All that searched, the first ones
   if (!KnownFirstHand(own)) {
-    for (const Scanner& s : scanners.All) {
-      if (!s.IsShip) {
-        if (ScanReaches(run, s.X, s.Y, target, range)) {
-          own = kMapScanned;
-          break;
-        }
-        continue;
-      }
-      shipScanned.set(static_cast<size_t>(s.Slot));
-      if (ScanReaches(run, s.X, s.Y, target, range)) {
-        own = kMapScanned;
-        if (s.Controller > 0) MarkFromOthers(MapByte(map, s.Controller, c), kMapScanned);
-        break;
-      }
+    searched = scanners.All.size();
+    MayReach(scanners, target.X, target.Y, nearby);
+    for (const uint32_t k : nearby) {
+      const Scanner& s = scanners.All[k];
+      if (SquaredDistance(s.X, s.Y, target) > reach.SurelyOut || !ScanReaches(run, s.X, s.Y, target, reach)) continue;
+      own = kMapScanned;
+      if (s.IsShip && s.Controller > 0) MarkFromOthers(MapByte(map, s.Controller, c), kMapScanned);
+      searched = k + size_t{1};
+      break;
     }
   }
-  // Ships under remote control scan for their controllers whatever their owner knows.
+  // Ships under remote control scan for their controllers whatever their owner knows,
+  // each once: one that searched above has had its scan.
   for (const Scanner& s : scanners.Controlled) {
-    if (shipScanned.test(static_cast<size_t>(s.Slot))) continue;
+    if (s.Order < searched) continue;
     uint8_t& theirs = MapByte(map, s.Controller, c);
-    if (!KnownFirstHand(theirs) && ScanReaches(run, s.X, s.Y, target, range)) MarkFromOthers(theirs, kMapScanned);
+    if (!KnownFirstHand(theirs) && ScanReaches(run, s.X, s.Y, target, reach)) MarkFromOthers(theirs, kMapScanned);
   }
 }
 
@@ -224,10 +289,14 @@ void UpdateExplorationMaps(RunState& run) {
   // 2. New discoveries of every active player.
   LogLine(run, ConsoleText(run, kTextScanning));
   const std::array<int, kShipSlots + 1> controllers = ScanningControllers(run);
+  int64_t side = 1;  // the farthest reach of a planet of any owner
+  for (int owner = 0; owner <= kPlayers; ++owner) side = std::max(side, ReachOf(ScanRangesFor(run, owner)).Outer);
+  std::vector<uint32_t> nearby;
   for (int b = 1; b <= kPlayers; ++b) {
     if (!IsActive(run, b)) continue;
-    const Scanners scanners = ScannersOf(run, b, controllers);
-    for (int c = 1; c <= kPlanets; ++c) ScanPlanet(run, map, b, c, scanners);
+    Scanners scanners = ScannersOf(run, b, controllers);
+    PlaceScanners(scanners, side);
+    for (int c = 1; c <= kPlanets; ++c) ScanPlanet(run, map, b, c, scanners, nearby);
   }
   // 3. Sharing with allies.
   if (run.Config.ShareAllied > 0 || run.Config.ShareScanned > 0) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <array>
 #include <string>
 #include <tuple>
@@ -345,6 +347,115 @@ TEST(UpdateExplorationMaps, SharingWithAllies) {
     const bool sharingLogged =
         std::find(log.begin(), log.end(), "                     sharing allied/scanned planets...") != log.end();
     EXPECT_EQ(sharingLogged, c.Allied > 0 || c.Scanned > 0);
+  }
+}
+
+// The scans on many random maps, against the plain rule: every planet and ship of the
+// player in the order of the slots, each scan in full, one draw per scan in the band.
+// Scanners and planets lie on both sides of zero and across the whole reach, so that a
+// search that passes over scanners out of reach (by squares of the map) must find, and
+// draw, exactly what the plain rule does.
+struct PlainScan {
+  RandomSource Dice;
+  ConfigBlock Config;
+  int LongRange;
+  bool Reaches(int16_t x, int16_t y, int16_t tx, int16_t ty, int owner) {
+    ScanRange r{Config.LowScanRange, LongRange};
+    if (IsPlayer(owner) && Config.RandomScan > 0) {
+      const int seen = 100 - Config.AntiScan[static_cast<size_t>(owner - 1)];
+      r = {seen * Config.LowScanRange / 100, seen * LongRange / 100};
+    }
+    const auto dx = static_cast<float>(int{x} - int{tx});
+    const auto dy = static_cast<float>(int{y} - int{ty});
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d < static_cast<float>(r.Near)) return true;
+    if (d > static_cast<float>(r.Far)) return false;
+    if (Config.RandomScan <= 0 || r.Far == r.Near) return true;
+    return static_cast<int>(NextUniform(Dice) * 99 + 1) <= ScanChance(d, r.Near, r.Far);
+  }
+};
+
+TEST(UpdateExplorationMaps, RandomMapsScanAsThePlainRuleDoes) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 pick(seed);
+    auto between = [&pick](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+    MapGame game;
+    game.Active = {1, 2, 3};
+    game.LongRange = static_cast<int16_t>(between(20, 160));
+    game.Config.LowScanRange = static_cast<int16_t>(between(0, game.LongRange));
+    game.Config.RandomScan = static_cast<int16_t>(seed % 4 == 0 ? 0 : 1);
+    for (int16_t& a : game.Config.AntiScan) a = static_cast<int16_t>(between(0, 60));
+    const int spread = between(100, 400);
+    auto coordinate = [&] { return static_cast<int16_t>(between(-spread, spread)); };
+    for (int c = 1; c <= 10; ++c)
+      game.Planets.push_back({c, coordinate(), coordinate(), static_cast<int16_t>(between(0, 4))});
+    for (int j = 1; j <= 90; ++j)
+      game.Ships.push_back({j, coordinate(), coordinate(), static_cast<int16_t>(between(1, 3))});
+    for (int j = 1; j <= 90; j += between(3, 9)) {
+      const auto& ship = game.Ships[static_cast<size_t>(j - 1)];
+      // Mostly granted by the ship's owner; now and then by another (no longer granted).
+      const auto grantor = static_cast<int16_t>(between(0, 3) == 0 ? between(1, 3) : ship.Owner);
+      game.Grants.push_back({j, grantor, static_cast<int16_t>(between(1, 4))});
+    }
+    game.OldMap.assign(5500, 0);
+    for (int n = 0; n < 30; ++n) SetMapByte(game.OldMap, between(1, 3), between(1, 500), "MSAC"[between(0, 3)]);
+
+    TempFolder folder;
+    WriteMapGame(folder, game);
+    RunState run = LoadRun(folder, seed);
+    UpdateQuietly(run);
+
+    // The plain rule on the same map, with the same seed.
+    PlainScan plain{RandomSourceFromSeed(seed), game.Config, game.LongRange};
+    std::array<int16_t, 501> px{}, py{}, po{};
+    for (const Place& p : game.Planets) px[p.Id] = p.X, py[p.Id] = p.Y, po[p.Id] = p.Owner;
+    std::vector<uint8_t> map = game.OldMap;
+    auto byte = [&map](int player, int c) -> uint8_t& { return map[static_cast<size_t>((player - 1) * 500 + c - 1)]; };
+    auto firstHand = [](uint8_t b) { return b == 'M' || b == 'S'; };
+    auto markFromOthers = [](uint8_t& b) {
+      if (b != 'M') b = 'S';
+    };
+    auto controllerOf = [&](const Place& ship) {
+      for (const Grant& g : game.Grants)
+        if (g.Ship == ship.Id && g.GrantedBy == ship.Owner && g.ControlledBy != g.GrantedBy && g.ControlledBy <= 3)
+          return int{g.ControlledBy};
+      return 0;
+    };
+    for (int b = 1; b <= 3; ++b)
+      for (int c = 1; c <= 500; ++c) {
+        uint8_t& own = byte(b, c);
+        if (po[static_cast<size_t>(c)] == b) own = 'M';
+        std::vector<int> scannedShips;
+        if (!firstHand(own))
+          for (int j = 1; j <= 500 && !firstHand(own); ++j) {
+            if (j <= 10 && po[static_cast<size_t>(j)] == b &&
+                plain.Reaches(px[static_cast<size_t>(j)], py[static_cast<size_t>(j)], px[static_cast<size_t>(c)],
+                              py[static_cast<size_t>(c)], po[static_cast<size_t>(c)])) {
+              own = 'S';
+              break;
+            }
+            if (j > 90 || game.Ships[static_cast<size_t>(j - 1)].Owner != b) continue;
+            const Place& ship = game.Ships[static_cast<size_t>(j - 1)];
+            scannedShips.push_back(j);
+            if (plain.Reaches(ship.X, ship.Y, px[static_cast<size_t>(c)], py[static_cast<size_t>(c)],
+                              po[static_cast<size_t>(c)])) {
+              own = 'S';
+              if (controllerOf(ship) > 0) markFromOthers(byte(controllerOf(ship), c));
+            }
+          }
+        for (const Place& ship : game.Ships) {
+          const int controller = controllerOf(ship);
+          if (ship.Owner != b || controller == 0) continue;
+          if (std::find(scannedShips.begin(), scannedShips.end(), ship.Id) != scannedShips.end()) continue;
+          uint8_t& theirs = byte(controller, c);
+          if (!firstHand(theirs) && plain.Reaches(ship.X, ship.Y, px[static_cast<size_t>(c)],
+                                                  py[static_cast<size_t>(c)], po[static_cast<size_t>(c)]))
+            markFromOthers(theirs);
+        }
+      }
+    EXPECT_EQ(ReadBytes(folder.File("OXEXPMAP.HST")), map);
+    EXPECT_EQ(run.Random.State, plain.Dice.State);  // the same draws, in the same order
   }
 }
 
