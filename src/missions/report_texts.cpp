@@ -1,0 +1,37 @@
+#include "missions/report_texts.h"
+
+#include "core/texts.h"
+
+namespace ox {
+
+const std::string& ReportText(RunState& run, ReportTexts& texts, int n) {
+  const int at = n - texts.First;
+  const bool direct = at >= 0 && at < static_cast<int>(texts.Slot.size());
+  if (direct && texts.Slot[static_cast<size_t>(at)] != 0)
+    return texts.Texts[texts.Slot[static_cast<size_t>(at)] - 1U].Text;
+  for (const ReportTexts::Known& known : texts.Texts)
+    if (known.Number == n) return known.Text;
+  // A handful of texts per operation.
+  if (texts.Texts.empty()) texts.Texts.reserve(24);
+  texts.Texts.push_back(ReportTexts::Known{n, PlayerText(run, n)});
+  // Past 255 texts a direct one is found by the search instead.
+  if (direct && texts.Texts.size() <= 255)
+    texts.Slot[static_cast<size_t>(at)] = static_cast<uint8_t>(texts.Texts.size());
+  return texts.Texts.back().Text;
+}
+
+void AppendSigned(std::string& text, long long value) {
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = value < 0 ? '-' : ' ';
+  text.append(at, end);
+}
+
+}  // namespace ox
