@@ -49,10 +49,12 @@ bool AtPlanet(const RunState& run, ZonePlanets& zone, const MinefieldRecord& fie
   if (!zone.Gathered) {
     zone.Gathered = true;
     const auto width = static_cast<unsigned>(2 * radius);
+    const int left = int{field.X} - radius;
+    const int bottom = int{field.Y} - radius;
     for (int p = 1; p <= kPlanets; ++p) {
       const PlanetEntry& planet = run.World.PlanetTable[static_cast<size_t>(p)];
-      if (static_cast<unsigned>(int{planet.X} - int{field.X} + radius) <= width &&
-          static_cast<unsigned>(int{planet.Y} - int{field.Y} + radius) <= width)
+      if (static_cast<unsigned>(int{planet.X} - left) <= width &&
+          static_cast<unsigned>(int{planet.Y} - bottom) <= width)
         zone.Planets.push_back(planet);
     }
   }
@@ -147,12 +149,13 @@ void DetonateMinefield(RunState& run, int fieldNumber, int ring, int player) {
   const auto width = static_cast<unsigned>(2 * radius);
   ZonePlanets zone;
   ReportTexts texts;
-  texts.First = 33;  // the detonation's texts are 33 to 37
+  texts.First = 33;                        // the detonation's texts are 33 to 37
+  const int left = int{field.X} - radius;  // the square's corner, kept out of the field
+  const int bottom = int{field.Y} - radius;
   for (int ship = 1; ship <= lastShip; ++ship) {
     const ShipEntry& entry = run.World.ShipTable[static_cast<size_t>(ship)];
     if (entry.Owner <= 0) continue;
-    if (static_cast<unsigned>(int{entry.X} - int{field.X} + radius) > width ||
-        static_cast<unsigned>(int{entry.Y} - int{field.Y} + radius) > width)
+    if (static_cast<unsigned>(int{entry.X} - left) > width || static_cast<unsigned>(int{entry.Y} - bottom) > width)
       continue;
     const float d = MinefieldDistance(entry.X, entry.Y, field);
     if (d < static_cast<float>(nearest) || d > static_cast<float>(radius)) continue;

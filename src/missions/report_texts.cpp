@@ -4,11 +4,9 @@
 
 namespace ox {
 
-const std::string& ReportText(RunState& run, ReportTexts& texts, int n) {
+const std::string& LookUpReportText(RunState& run, ReportTexts& texts, int n) {
   const int at = n - texts.First;
   const bool direct = at >= 0 && at < static_cast<int>(texts.Slot.size());
-  if (direct && texts.Slot[static_cast<size_t>(at)] != 0)
-    return texts.Texts[texts.Slot[static_cast<size_t>(at)] - 1U].Text;
   for (const ReportTexts::Known& known : texts.Texts)
     if (known.Number == n) return known.Text;
   // A handful of texts per operation.

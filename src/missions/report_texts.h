@@ -24,9 +24,14 @@ struct ReportTexts {
   std::vector<Known> Texts;
 };
 
-// Player text n, looked up on first use. The reference holds until the next call: append
-// it at once.
-const std::string& ReportText(RunState& run, ReportTexts& texts, int n);
+// Player text n, looked up on first use (LookUpReportText). The reference holds until the
+// next call: append it at once.
+const std::string& LookUpReportText(RunState& run, ReportTexts& texts, int n);
+inline const std::string& ReportText(RunState& run, ReportTexts& texts, int n) {
+  const auto at = static_cast<unsigned>(n - texts.First);
+  if (at < texts.Slot.size() && texts.Slot[at] != 0) return texts.Texts[texts.Slot[at] - 1U].Text;
+  return LookUpReportText(run, texts, n);
+}
 
 // Appends value as the reports show numbers: a blank or a minus sign, then the digits
 // (what SignedText gives).
