@@ -48,29 +48,12 @@ struct Actor {
   ShipRecord Ship;  // a copy of the current ship record
   HullSpec Hull;
   BaseRecord Base;
-  int Wanted = 0;  // I: the most torpedoes still to make (scoop), the race (sweep)
-  // What the reports are made of, looked up once for all the fields.
-  ReportTexts Texts;
-  std::array<std::string, kPlayers + 1> RaceNames;  // upper case, "" until looked up
-  std::array<bool, kPlayers + 1> RaceNameKnown{};
+  int Wanted = 0;                      // I: the most torpedoes still to make (scoop), the race (sweep)
+  MineReportPieces* Pieces = nullptr;  // what the reports are made of
 };
 
 // Appends player text n.
-void AddText(RunState& run, Actor& a, std::string& report, int n) { report += ReportText(run, a.Texts, n); }
-
-// The race name of the field's owner as the reports show it, in upper case.
-void AddRaceName(RunState& run, Actor& a, std::string& report, int owner) {
-  if (owner < 1 || owner > kPlayers) {
-    report += UpperText(RaceName(run, owner, 3));
-    return;
-  }
-  const auto at = static_cast<size_t>(owner);
-  if (!a.RaceNameKnown[at]) {
-    a.RaceNames[at] = UpperText(RaceName(run, owner, 3));
-    a.RaceNameKnown[at] = true;
-  }
-  report += a.RaceNames[at];
-}
+void AddText(RunState& run, Actor& a, std::string& report, int n) { report += ReportText(run, a.Pieces->Texts, n); }
 
 // Appends the field's place: " x , y )".
 void AddPlace(std::string& report, const MinefieldRecord& field) {
@@ -181,7 +164,7 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
   AddPlace(report, field);
   report += kCrLf;
   AddText(run, a, report, 711);
-  AddRaceName(run, a, report, field.Owner);
+  AppendRaceName(run, *a.Pieces, report, field.Owner);
   report += kCrLf;
   AddText(run, a, report, 712);
   if (static_cast<float>(radius) < d) {
@@ -258,12 +241,17 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
 }  // namespace
 
 void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase) {
+  MineReportPieces pieces;
+  ScoopAndSweep(run, actor, i, t, sweep, isBase, pieces);
+}
+
+void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase, MineReportPieces& pieces) {
   Actor a;
   a.Number = actor;
   a.IsBase = isBase;
   a.Sweep = sweep != 0;
   a.Wanted = i;
-  a.Texts.First = 709;  // the reports' texts are 709 to 741
+  a.Pieces = &pieces;
   try {
     // 1. The actor.
     if (!isBase) {
@@ -297,13 +285,19 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
     const int last = (t >= 1 && t <= kMinefields) ? t : kMinefields;
     const int range = MinefieldScanRange(run);
     const float scanRange = static_cast<float>(range);
+    // A field more than the range away along x or y is out of range without the root: for
+    // a 16-bit range the single-precision distance is then above the range too. (|dx| >
+    // range is tested as dx + range outside 0..2 range. A negative range finds no field
+    // either way.)
+    const auto width = static_cast<unsigned>(2 * range);
+    const int left = int{a.X} - range;
+    const int bottom = int{a.Y} - range;
     int worked = 0;
     for (int k = first; k <= last; ++k) {
       const MinefieldRecord& field = run.World.Minefields[k];
       if (field.Owner <= 0 || field.Units <= 0) continue;
-      // A field more than the range away along x or y is out of range without the root:
-      // for a 16-bit range the single-precision distance is then above the range too.
-      if (std::abs(int{a.X} - int{field.X}) > range || std::abs(int{a.Y} - int{field.Y}) > range) continue;
+      if (static_cast<unsigned>(int{field.X} - left) > width || static_cast<unsigned>(int{field.Y} - bottom) > width)
+        continue;
       const float d = MinefieldDistance(a.X, a.Y, field);
       if (d > scanRange) continue;
       std::string report;

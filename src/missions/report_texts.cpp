@@ -1,6 +1,8 @@
 #include "missions/report_texts.h"
 
+#include "core/records.h"
 #include "core/texts.h"
+#include "formats/text.h"
 
 namespace ox {
 
@@ -16,6 +18,19 @@ const std::string& LookUpReportText(RunState& run, ReportTexts& texts, int n) {
   if (direct && texts.Texts.size() <= 255)
     texts.Slot[static_cast<size_t>(at)] = static_cast<uint8_t>(texts.Texts.size());
   return texts.Texts.back().Text;
+}
+
+void AppendRaceName(RunState& run, MineReportPieces& pieces, std::string& text, int player) {
+  if (player < 1 || player > kPlayers) {
+    text += UpperText(RaceName(run, player, 3));
+    return;
+  }
+  const auto at = static_cast<size_t>(player);
+  if (!pieces.RaceNameKnown[at]) {
+    pieces.RaceNames[at] = UpperText(RaceName(run, player, 3));
+    pieces.RaceNameKnown[at] = true;
+  }
+  text += pieces.RaceNames[at];
 }
 
 void AppendSigned(std::string& text, long long value) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace ox {
+#include "core/run_state.h"
 
-struct RunState;
+namespace ox {
 
 // The texts looked up so far. Texts First..First + 63 are found by their number, any
 // other by a search of the few looked up.
@@ -32,6 +32,18 @@ inline const std::string& ReportText(RunState& run, ReportTexts& texts, int n) {
   if (at < texts.Slot.size() && texts.Slot[at] != 0) return texts.Texts[texts.Slot[at] - 1U].Text;
   return LookUpReportText(run, texts, n);
 }
+
+// What the scoop and sweep reports share, over all the fields of one actor or over all
+// the ships of one pass of missions: the texts, and the race names of the fields' owners.
+struct MineReportPieces {
+  MineReportPieces() { Texts.First = 709; }  // the reports' texts are 709 to 741
+  ReportTexts Texts;
+  std::array<std::string, kPlayers + 1> RaceNames;  // upper case, as the reports show them
+  std::array<bool, kPlayers + 1> RaceNameKnown{};
+};
+
+// Appends the race name (form 3) of player in upper case, looked up once for players 1..11.
+void AppendRaceName(RunState& run, MineReportPieces& pieces, std::string& text, int player);
 
 // Appends value as the reports show numbers: a blank or a minus sign, then the digits
 // (what SignedText gives).
