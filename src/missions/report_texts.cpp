@@ -44,7 +44,7 @@ void AppendSigned(std::string& text, long long value) {
     magnitude /= 10;
   } while (magnitude != 0);
   *--at = value < 0 ? '-' : ' ';
-  text.append(at, end);
+  text.append(at, static_cast<size_t>(end - at));
 }
 
 }  // namespace ox
