@@ -48,6 +48,7 @@ struct ZonePlanets {
 bool AtPlanet(const RunState& run, ZonePlanets& zone, const MinefieldRecord& field, int radius, const ShipEntry& ship) {
   if (!zone.Gathered) {
     zone.Gathered = true;
+    zone.Planets.reserve(64);
     const auto width = static_cast<unsigned>(2 * radius);
     const int left = int{field.X} - radius;
     const int bottom = int{field.Y} - radius;
