@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
-#include "core/positions.h"
 #include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
-#include "core/texts.h"
 #include "formats/numbers.h"
 #include "missions/mine_laying.h"
 #include "missions/mine_sweeping.h"
+#include "missions/report_texts.h"
 #include "platform/clock.h"
 #include "platform/fault.h"
 
@@ -28,11 +29,43 @@ constexpr int kMostDamage = 150;
 constexpr int kDeadlyDamage = 100;
 constexpr int kMassFactor = 10000;
 
-// The ship's place as the reports show it: " x, y)".
-std::string PositionText(const ShipRecord& ship) { return SignedText(ship.X) + "," + SignedText(ship.Y) + ")"; }
+// Appends the ship's place as the reports show it: " x, y)".
+void AppendPosition(std::string& text, const ShipRecord& ship) {
+  AppendSigned(text, ship.X);
+  text += ',';
+  AppendSigned(text, ship.Y);
+  text += ')';
+}
+
+// The planets inside the square around the exploding field, gathered on the first ship
+// in the zone: a ship in the zone that is at a planet is at one of them.
+struct ZonePlanets {
+  bool Gathered = false;
+  std::vector<PlanetEntry> Planets;
+};
+
+// Whether a planet is where the ship's table entry puts it.
+bool AtPlanet(const RunState& run, ZonePlanets& zone, const MinefieldRecord& field, int radius, const ShipEntry& ship) {
+  if (!zone.Gathered) {
+    zone.Gathered = true;
+    zone.Planets.reserve(64);
+    const auto width = static_cast<unsigned>(2 * radius);
+    const int left = int{field.X} - radius;
+    const int bottom = int{field.Y} - radius;
+    for (int p = 1; p <= kPlanets; ++p) {
+      const PlanetEntry& planet = run.World.PlanetTable[static_cast<size_t>(p)];
+      if (static_cast<unsigned>(int{planet.X} - left) <= width &&
+          static_cast<unsigned>(int{planet.Y} - bottom) <= width)
+        zone.Planets.push_back(planet);
+    }
+  }
+  for (const PlanetEntry& planet : zone.Planets)
+    if (planet.X == ship.X && planet.Y == ship.Y) return true;
+  return false;
+}
 
 // Step 4 of a detonation for one ship in the exploding zone.
-void HitShip(RunState& run, int number, int player) {
+void HitShip(RunState& run, ReportTexts& texts, int number, int player) {
   ShipRecord ship;
   ReadShip(run, number, ship);
   // A hull outside the hull list has no mass to weigh the hit against: such
@@ -55,16 +88,30 @@ void HitShip(RunState& run, int number, int player) {
     const int limit = std::max(0, 9 - (damage - 10) / 10);
     if (ship.Warp > limit) ship.Warp = static_cast<int16_t>(limit);
   }
-  // 4. The reports, then the end of a ship damaged beyond repair.
-  const std::string name = FieldText(ship.Name);
-  const std::string damageText = SignedText(damage);
-  QueueMessage(run, ship.Owner, "d0", number,
-               PlayerText(run, 33) + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
-                   PlayerText(run, 36) + damageText);
-  if (player != ship.Owner)
-    QueueMessage(run, player, "d0", number,
-                 PlayerText(run, 37) + kCrLf + kCrLf + name + kCrLf + PlayerText(run, 34) + PositionText(ship) + kCrLf +
-                     PlayerText(run, 36) + damageText + " %");
+  // 4. The reports, then the end of a ship damaged beyond repair. Both reports end in
+  //    the same lines: the ship's name, its place and its damage.
+  std::string lines;
+  lines.reserve(160);
+  lines.append(ship.Name.data(), ship.Name.size());
+  lines += kCrLf;
+  lines += ReportText(run, texts, 34);
+  AppendPosition(lines, ship);
+  lines += kCrLf;
+  lines += ReportText(run, texts, 36);
+  AppendSigned(lines, damage);
+  std::string report;
+  report.reserve(lines.size() + 96);
+  report = ReportText(run, texts, 33);
+  report += lines;
+  QueueMessage(run, ship.Owner, "d0", number, report);
+  if (player != ship.Owner) {
+    report = ReportText(run, texts, 37);
+    report += kCrLf;
+    report += kCrLf;
+    report += lines;
+    report += " %";
+    QueueMessage(run, player, "d0", number, report);
+  }
   if (damage >= kMostDamage || (damage >= kDeadlyDamage && !lizards)) {
     ClearShipRecord(ship);
     run.World.ShipTable[static_cast<size_t>(number)] = ShipEntry{};
@@ -97,16 +144,24 @@ void DetonateMinefield(RunState& run, int fieldNumber, int ring, int player) {
   if (ring >= 1) field.Units = int32_t{inner} * inner;
   const int nearest = ring >= 1 ? inner : 0;
   // 4. Every ship in the zone that is not at a planet. Empty slots sit nowhere.
+  //    Outside the square around the field a ship is farther than the radius: no root
+  //    needed (|dx| > radius, tested as dx + radius outside 0..2 radius).
   const int lastShip = std::min(run.MaxShips, kShipSlots);
+  const auto width = static_cast<unsigned>(2 * radius);
+  ZonePlanets zone;
+  ReportTexts texts;
+  texts.First = 33;                        // the detonation's texts are 33 to 37
+  const int left = int{field.X} - radius;  // the square's corner, kept out of the field
+  const int bottom = int{field.Y} - radius;
   for (int ship = 1; ship <= lastShip; ++ship) {
     const ShipEntry& entry = run.World.ShipTable[static_cast<size_t>(ship)];
     if (entry.Owner <= 0) continue;
-    // Outside the square around the field a ship is farther than the radius: no root needed.
-    if (std::abs(int{entry.X} - int{field.X}) > radius || std::abs(int{entry.Y} - int{field.Y}) > radius) continue;
+    if (static_cast<unsigned>(int{entry.X} - left) > width || static_cast<unsigned>(int{entry.Y} - bottom) > width)
+      continue;
     const float d = MinefieldDistance(entry.X, entry.Y, field);
     if (d < static_cast<float>(nearest) || d > static_cast<float>(radius)) continue;
-    if (PlanetAtShip(run, ship) != 0) continue;
-    HitShip(run, ship, player);
+    if (AtPlanet(run, zone, field, radius, entry)) continue;
+    HitShip(run, texts, ship, player);
   }
   // 5. A whole detonation leaves nothing; a failed write leaves what MINES.HST holds.
   if (ring == 0) ClearMinefieldRecord(field);

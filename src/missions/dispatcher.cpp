@@ -17,6 +17,7 @@
 #include "missions/maintenance.h"
 #include "missions/mine_laying.h"
 #include "missions/mine_sweeping.h"
+#include "missions/report_texts.h"
 #include "platform/fault.h"
 
 namespace ox {
@@ -135,7 +136,7 @@ void HandOverToHost(RunState& run, int s) {
 
 // Carries out the mission of row m for ship s, whose record is in run.CurrentShip. The
 // switch of the mission is already checked.
-void CarryOutMission(RunState& run, int s, const MissionRow& m) {
+void CarryOutMission(RunState& run, int s, const MissionRow& m, MineReportPieces& pieces) {
   const int16_t I = run.CurrentShip.InterceptTarget;
   const int16_t T = run.CurrentShip.TowTarget;
   switch (m.Routine) {
@@ -148,7 +149,7 @@ void CarryOutMission(RunState& run, int s, const MissionRow& m) {
       break;
     }
     case R::LayMines: LayMinefield(run, s, I, T + m.Option, m.Kind, false); break;
-    case R::ScoopOrSweep: ScoopAndSweep(run, s, I, T, m.Kind, false); break;
+    case R::ScoopOrSweep: ScoopAndSweep(run, s, I, T, m.Kind, false, pieces); break;
     case R::Beam: BeamCargo(run, m.Kind, s, I, T); break;
     case R::Transfer: TransferCargo(run, static_cast<TransferKind>(m.Kind), s, I, T); break;
     case R::HandToHost: HandOverToHost(run, s); break;
@@ -198,6 +199,9 @@ bool FighterBuildCost(const RunState& run, int owner, UnitCost& cost) {
 void RunMissionPass(RunState& run, int pass) {
   LogLine(run, ConsoleText(run, kFirstPassText + pass));
   const int start = run.Config.ExtendedMissionsStartAt;
+  // The scoop and sweep reports of the pass share their texts and race names: no
+  // mission of a pass changes the player texts or RACE.NM.
+  MineReportPieces pieces;
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
     ShipEntry& entry = run.World.ShipTable[s];
     if (entry.Owner < 1) continue;
@@ -226,7 +230,7 @@ void RunMissionPass(RunState& run, int pass) {
     if (mission == nullptr || mission->Pass != pass) continue;
     try {
       ReadShip(run, s, run.CurrentShip);
-      if (MissionSwitchOn(run, q, run.CurrentShip.Owner)) CarryOutMission(run, s, *mission);
+      if (MissionSwitchOn(run, q, run.CurrentShip.Owner)) CarryOutMission(run, s, *mission, pieces);
     } catch (const Fault& fault) {
       ReportError(run, kErrorMission, fault.Code, start + q, 0, 0);
     }

@@ -13,14 +13,16 @@
 #include "formats/numbers.h"
 #include "formats/text.h"
 #include "missions/confirm.h"
+#include "missions/report_texts.h"
 #include "platform/fault.h"
 
 namespace ox {
 namespace {
 
 constexpr int kTextAllSlotsFull = 50;
-constexpr int kRobots = 9;    // lay four times the mines
-constexpr int kCrystals = 7;  // the only race that lays web mines
+constexpr int kRobots = 9;           // lay four times the mines
+constexpr int kCrystals = 7;         // the only race that lays web mines
+constexpr size_t kReportSize = 640;  // room for a laying report without growing
 
 // Who lays, where, and what it sends.
 struct Layer {
@@ -80,15 +82,36 @@ void LayInto(RunState& run, Layer& layer, int k, int32_t u, int owner, int web) 
   const int radius = MinefieldRadius(field.Units);
   int32_t rest = u - laid;
 
-  std::string report = layer.IsBase ? PlayerText(run, 195) : PlayerText(run, 135);
-  report += PlayerText(run, 136) + layer.Name + kCrLf + PlayerText(run, 137);
-  report += PlayerText(run, web > 0 ? 139 : 138) + PlayerText(run, 140);
-  report += PlayerText(run, 141) + SignedText(field.X) + " ," + SignedText(field.Y) + " )." + kCrLf;
-  report += SignedText(laid) + PlayerText(run, 142);
-  report += PlayerText(run, 143) + SignedText(k) + PlayerText(run, 144);
-  report += SignedText(field.Units) + PlayerText(run, 145);
-  report += SignedText(radius) + PlayerText(run, 146);
-  if (owner != layer.Owner) report += PlayerText(run, 147) + UpperText(RaceName(run, owner, 3)) + PlayerText(run, 148);
+  // The report, appended piece by piece into one buffer.
+  std::string report;
+  report.reserve(kReportSize);
+  report += PlayerText(run, layer.IsBase ? 195 : 135);
+  report += PlayerText(run, 136);
+  report += layer.Name;
+  report += kCrLf;
+  report += PlayerText(run, 137);
+  report += PlayerText(run, web > 0 ? 139 : 138);
+  report += PlayerText(run, 140);
+  report += PlayerText(run, 141);
+  AppendSigned(report, field.X);
+  report += " ,";
+  AppendSigned(report, field.Y);
+  report += " ).";
+  report += kCrLf;
+  AppendSigned(report, laid);
+  report += PlayerText(run, 142);
+  report += PlayerText(run, 143);
+  AppendSigned(report, k);
+  report += PlayerText(run, 144);
+  AppendSigned(report, field.Units);
+  report += PlayerText(run, 145);
+  AppendSigned(report, radius);
+  report += PlayerText(run, 146);
+  if (owner != layer.Owner) {
+    report += PlayerText(run, 147);
+    report += UpperText(RaceName(run, owner, 3));
+    report += PlayerText(run, 148);
+  }
 
   // What was not laid goes back.
   if (layer.IsBase) {

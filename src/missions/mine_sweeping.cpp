@@ -1,7 +1,9 @@
 #include "missions/mine_sweeping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/alliances.h"
@@ -15,6 +17,7 @@
 #include "formats/text.h"
 #include "missions/confirm.h"
 #include "missions/mine_laying.h"
+#include "missions/report_texts.h"
 #include "platform/fault.h"
 
 namespace ox {
@@ -25,6 +28,8 @@ constexpr int kRobots = 9;               // scoop a quarter of the units back
 constexpr int kColonies = 11;            // fighters sweep mines
 constexpr int kFighterReach = 100;       // light years
 constexpr int kMaxBaseBeams = 20;
+
+constexpr size_t kReportSize = 640;  // room for a field's report without growing
 
 int SquareRootFloor(double v) { return v > 0 ? static_cast<int>(std::floor(std::sqrt(v))) : 0; }
 
@@ -43,8 +48,20 @@ struct Actor {
   ShipRecord Ship;  // a copy of the current ship record
   HullSpec Hull;
   BaseRecord Base;
-  int Wanted = 0;  // I: the most torpedoes still to make (scoop), the race (sweep)
+  int Wanted = 0;                      // I: the most torpedoes still to make (scoop), the race (sweep)
+  MineReportPieces* Pieces = nullptr;  // what the reports are made of
 };
+
+// Appends player text n.
+void AddText(RunState& run, Actor& a, std::string& report, int n) { report += ReportText(run, a.Pieces->Texts, n); }
+
+// Appends the field's place: " x , y )".
+void AddPlace(std::string& report, const MinefieldRecord& field) {
+  AppendSigned(report, field.X);
+  report += " ,";
+  AppendSigned(report, field.Y);
+  report += " )";
+}
 
 void SetUnits(MinefieldRecord& field, int64_t units) {
   if (units <= 0) {
@@ -80,22 +97,35 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
   int64_t amount = std::max<int64_t>(0, std::min({can, wanted, int64_t{field.Units}}));
 
   // 4. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
-  report += PlayerText(run, 730) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
-  report += PlayerText(run, 731) + SignedText(field.Units) + PlayerText(run, 732) + SignedText(k) + kCrLf;
+  std::string report;
+  report.reserve(kReportSize);
+  AddText(run, a, report, 709);
+  report += a.Name;
+  report += kCrLf;
+  AddText(run, a, report, 730);
+  AddPlace(report, field);
+  report += kCrLf;
+  AddText(run, a, report, 731);
+  AppendSigned(report, field.Units);
+  AddText(run, a, report, 732);
+  AppendSigned(report, k);
+  report += kCrLf;
   // 5. Outside the field.
   if (static_cast<float>(radius) < d) {
-    report += PlayerText(run, 734) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
-              PlayerText(run, 735);
+    AddText(run, a, report, 734);
+    AppendSigned(report, static_cast<long long>(d - static_cast<float>(radius)));
+    AddText(run, a, report, 735);
     return report;
   }
   // 6. Inside; only the scoop mission of a ship with launchers (or a base) scoops.
-  report += PlayerText(run, 736);
+  AddText(run, a, report, 736);
   const bool canScoop = a.IsBase || (a.Ship.TorpedoLaunchers > 0 && shipType >= 1 && shipType <= kTorpedoTypes);
   if (a.Sweep || !canScoop) return report;
   // 7. Scoop.
   SetUnits(field, int64_t{field.Units} - amount);
-  report += PlayerText(run, 737) + SignedText(amount) + PlayerText(run, 738);
+  AddText(run, a, report, 737);
+  AppendSigned(report, amount);
+  AddText(run, a, report, 738);
   if (RaceOf(run, a.Owner) == kRobots) amount /= 4;
   int64_t built = 0;
   if (!a.IsBase) {
@@ -111,7 +141,9 @@ std::string OwnField(RunState& run, Actor& a, int k, float d) {
     }
   }
   // The count keeps its leading blank (only the ammunition report removes it).
-  report += PlayerText(run, 740) + SignedText(built) + PlayerText(run, 741);
+  AddText(run, a, report, 740);
+  AppendSigned(report, built);
+  AddText(run, a, report, 741);
   // 8. Write.
   WriteMinefield(run, k, field);
   return report;
@@ -123,18 +155,34 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
   const bool web = field.Kind != 0;
   const int radius = MinefieldRadius(field.Units);
   // 1. The report.
-  std::string report = PlayerText(run, 709) + a.Name + kCrLf;
-  report += PlayerText(run, 710) + SignedText(field.X) + " ," + SignedText(field.Y) + " )" + kCrLf;
-  report += PlayerText(run, 711) + UpperText(RaceName(run, field.Owner, 3)) + kCrLf + PlayerText(run, 712);
+  std::string report;
+  report.reserve(kReportSize);
+  AddText(run, a, report, 709);
+  report += a.Name;
+  report += kCrLf;
+  AddText(run, a, report, 710);
+  AddPlace(report, field);
+  report += kCrLf;
+  AddText(run, a, report, 711);
+  AppendRaceName(run, *a.Pieces, report, field.Owner);
+  report += kCrLf;
+  AddText(run, a, report, 712);
   if (static_cast<float>(radius) < d) {
-    report += PlayerText(run, 713) + SignedText(static_cast<long long>(d - static_cast<float>(radius))) +
-              PlayerText(run, 714);
+    AddText(run, a, report, 713);
+    AppendSigned(report, static_cast<long long>(d - static_cast<float>(radius)));
+    AddText(run, a, report, 714);
   } else {
-    report += PlayerText(run, 715);
+    AddText(run, a, report, 715);
   }
-  report += PlayerText(run, 716) + SignedText(field.Units) + PlayerText(run, 717);
-  report += PlayerText(run, 718) + SignedText(k) + kCrLf;
-  report += PlayerText(run, 719) + SignedText(radius) + PlayerText(run, 720);
+  AddText(run, a, report, 716);
+  AppendSigned(report, field.Units);
+  AddText(run, a, report, 717);
+  AddText(run, a, report, 718);
+  AppendSigned(report, k);
+  report += kCrLf;
+  AddText(run, a, report, 719);
+  AppendSigned(report, radius);
+  AddText(run, a, report, 720);
   // 2.-4. Allied fields, fields of another race than the one asked for, and "NSW".
   if (IsAlly(run, a.Owner, field.Owner)) return report;
   if (a.Sweep && a.Wanted > 0 && field.Owner != a.Wanted) return report;
@@ -154,23 +202,37 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
       beams = 0;
     } else {
       if (a.BeamCount == 0) {
-        report += PlayerText(run, 721);
+        AddText(run, a, report, 721);
       } else {
-        report += PlayerText(run, 722) +
-                  SignedText(static_cast<long long>(d - static_cast<float>(radius) - static_cast<float>(range))) + " " +
-                  PlayerText(run, 723);
+        AddText(run, a, report, 722);
+        AppendSigned(report, static_cast<long long>(d - static_cast<float>(radius) - static_cast<float>(range)));
+        report += ' ';
+        AddText(run, a, report, 723);
       }
       return report;
     }
   }
   // 7. Sweep.
-  if (beams > 0) report += a.IsBase ? ConsoleText(run, kTextBaseFiresBeams) : PlayerText(run, 724);
+  if (beams > 0) {
+    if (a.IsBase) {
+      report += ConsoleText(run, kTextBaseFiresBeams);
+    } else {
+      AddText(run, a, report, 724);
+    }
+  }
   const int64_t byFighters = int64_t{MinesSweptPerFighter(run)} * fighters;
-  if (fighters > 0) report += PlayerText(run, 726) + SignedText(byFighters) + PlayerText(run, 727);
+  if (fighters > 0) {
+    AddText(run, a, report, 726);
+    AppendSigned(report, byFighters);
+    AddText(run, a, report, 727);
+  }
   int64_t swept = int64_t{BeamSweepUnits(run, a, beams, web)} + byFighters;
   swept = std::max<int64_t>(0, std::min<int64_t>(CheckedLong(swept), field.Units));
   SetUnits(field, int64_t{field.Units} - swept);
-  report += SignedText(swept) + PlayerText(run, 725) + SignedText(field.Units) + PlayerText(run, 728);
+  AppendSigned(report, swept);
+  AddText(run, a, report, 725);
+  AppendSigned(report, field.Units);
+  AddText(run, a, report, 728);
   // 8. Write.
   WriteMinefield(run, k, field);
   return report;
@@ -179,11 +241,17 @@ std::string ForeignField(RunState& run, Actor& a, int k, float d) {
 }  // namespace
 
 void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase) {
+  MineReportPieces pieces;
+  ScoopAndSweep(run, actor, i, t, sweep, isBase, pieces);
+}
+
+void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase, MineReportPieces& pieces) {
   Actor a;
   a.Number = actor;
   a.IsBase = isBase;
   a.Sweep = sweep != 0;
   a.Wanted = i;
+  a.Pieces = &pieces;
   try {
     // 1. The actor.
     if (!isBase) {
@@ -215,11 +283,21 @@ void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBas
     // 2. Every field in scan range, or the one field asked for.
     const int first = (t >= 1 && t <= kMinefields) ? t : 1;
     const int last = (t >= 1 && t <= kMinefields) ? t : kMinefields;
-    const float scanRange = static_cast<float>(MinefieldScanRange(run));
+    const int range = MinefieldScanRange(run);
+    const float scanRange = static_cast<float>(range);
+    // A field more than the range away along x or y is out of range without the root: for
+    // a 16-bit range the single-precision distance is then above the range too. (|dx| >
+    // range is tested as dx + range outside 0..2 range. A negative range finds no field
+    // either way.)
+    const auto width = static_cast<unsigned>(2 * range);
+    const int left = int{a.X} - range;
+    const int bottom = int{a.Y} - range;
     int worked = 0;
     for (int k = first; k <= last; ++k) {
       const MinefieldRecord& field = run.World.Minefields[k];
       if (field.Owner <= 0 || field.Units <= 0) continue;
+      if (static_cast<unsigned>(int{field.X} - left) > width || static_cast<unsigned>(int{field.Y} - bottom) > width)
+        continue;
       const float d = MinefieldDistance(a.X, a.Y, field);
       if (d > scanRange) continue;
       std::string report;

@@ -6,6 +6,7 @@
 namespace ox {
 
 struct RunState;
+struct MineReportPieces;
 
 // actor: a ship (works on run.CurrentShip, asks for confirmation in step-by-step mode)
 // or, with isBase, a planet with a starbase, which does so at most once a run
@@ -15,5 +16,8 @@ struct RunState;
 // field number. A field's write fault is error kind 21 (scoop) or 22 (sweep), other
 // faults kind 4 (scoop) or 5 (sweep); after a fault nothing more is done or written.
 void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase);
+
+// The same, with the report pieces shared by the actors of one pass of missions.
+void ScoopAndSweep(RunState& run, int actor, int i, int t, int sweep, bool isBase, MineReportPieces& pieces);
 
 }  // namespace ox

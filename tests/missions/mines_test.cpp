@@ -4,6 +4,7 @@
 #include "missions/mine_laying.h"
 #include "missions/mine_sweeping.h"
 #include "missions/mission_fixture.h"
+#include "missions/report_texts.h"
 #include "support/console_capture.h"
 
 namespace ox {
@@ -219,6 +220,35 @@ TEST(ScoopAndSweepTest, SweepForeignFields) {
   EXPECT_EQ(run.World.Minefields[2].Owner, 0);
   EXPECT_NE(reports[2].find("Beams out of range by 90 light years."), std::string::npos) << reports[2];
   EXPECT_EQ(GetShip(folder, 9).Ammunition, 20);
+}
+
+// The ships of one pass of missions share their report pieces: each ship's reports
+// read as they do when it looks up its own, whoever owns the ship and the fields.
+TEST(ScoopAndSweepTest, ActorsOfOnePassShareTheirReportPieces) {
+  const std::vector<MinefieldRecord> fields = {
+      {500, 530, 3, 100, 0}, {500, 512, 4, 400, 0}, {500, 600, 5, 25, 1}, {500, 505, 11, 900, 0}};
+  auto reportsOf = [&](bool shared) {
+    TempFolder folder;
+    RunState run = ScoopGame(folder, Scooper(2), fields);
+    run.World.AllianceBits[2] = 0;
+    MineReportPieces pieces;
+    const int owners[] = {2, 3, 4, 2};
+    for (const int owner : owners) {
+      run.CurrentShip.Owner = static_cast<int16_t>(owner);
+      if (shared) {
+        ScoopAndSweep(run, 9, 10, 0, 0, false, pieces);
+      } else {
+        ScoopAndSweep(run, 9, 10, 0, 0, false);
+      }
+    }
+    std::vector<std::string> all;
+    for (const int owner : {2, 3, 4})
+      for (const std::string& report : QueuedFor(folder, owner)) all.push_back(report);
+    return all;
+  };
+  const std::vector<std::string> apart = reportsOf(false);
+  ASSERT_GE(apart.size(), 8u);
+  EXPECT_EQ(reportsOf(true), apart);
 }
 
 TEST(ScoopAndSweepTest, AlliesNswAndColonyFighters) {
