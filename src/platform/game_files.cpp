@@ -841,9 +841,9 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
     return SplitLines(bytes.data(), std::min(bytes.size(), kMostBytes), count);
   }
   // Only the head of a file that is not in memory (a log grown without end), a chunk
-  // at a time until it holds the lines.
+  // at a time (each twice the last) until it holds the lines.
   Flush(files, f);
-  constexpr size_t kChunk = 64 * 1024;
+  size_t chunk = 4096;
   const std::string path = PathOf(files, f);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseFileFault("cannot open", path, errno);
@@ -852,9 +852,9 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
   for (;;) {
     const size_t from = head.size();
     if (lineEnds >= count || from >= kMostBytes) break;
-    head.resize(from + kChunk);
+    head.resize(from + chunk);
     size_t got = 0;
-    if (!ReadAllAt(fd, head.data() + from, kChunk, static_cast<int64_t>(from), got)) {
+    if (!ReadAllAt(fd, head.data() + from, chunk, static_cast<int64_t>(from), got)) {
       const int e = errno;
       ::close(fd);
       RaiseFileFault("cannot read", path, e);
@@ -862,6 +862,7 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
     head.resize(from + got);
     if (got == 0) break;
     lineEnds += CountLineEnds(head.data(), from, head.size());
+    chunk *= 2;
   }
   ::close(fd);
   return SplitLines(head.data(), std::min(head.size(), kMostBytes), count);
