@@ -1,11 +1,12 @@
 #include "platform/clock.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <cstring>
 #include <string>
 
 namespace ox {
@@ -35,12 +36,20 @@ std::string TimeText() {
 }
 
 int64_t FreeMemoryBytes() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  long long kb = 0;
-  std::string unit;
-  while (in >> key >> kb >> unit)
-    if (key == "MemAvailable:") return static_cast<int64_t>(kb) * 1024;
+  // The system's own estimate of the memory a program can still have (MemAvailable),
+  // read with one plain read: the line is among the first of /proc/meminfo, and a
+  // stream would cost more than the whole read.
+  char text[4096];
+  ssize_t n = -1;
+  if (const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+  }
+  if (n > 0) {
+    text[n] = '\0';
+    constexpr char kKey[] = "MemAvailable:";
+    if (const char* at = std::strstr(text, kKey)) return std::strtoll(at + sizeof kKey - 1, nullptr, 10) * 1024;
+  }
   const long pages = ::sysconf(_SC_AVPHYS_PAGES);
   const long size = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<int64_t>(pages) * size : 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -413,8 +414,9 @@ void RunFlush(PhaseFlush& flush) {
 // the same time. The seam counts the flushes here, in order, before any of them starts;
 // the first refused one stops the rest, as a failed flush would. A file that cannot be
 // flushed raises its fault; a folder's failure is only the loss of a name's durability
-// the journal still covers, as before.
-void FlushAll(GameFiles& files) {
+// the journal still covers, as before. The calling thread does `meanwhile` while the
+// helpers wait for the disk, then helps with the flushes left.
+void FlushAll(GameFiles& files, const std::function<void()>& meanwhile) {
   std::vector<PhaseFlush> flushes;
   bool stopped = false;
   for (size_t i = 0; i < files.Files.size(); ++i) {
@@ -451,10 +453,16 @@ void FlushAll(GameFiles& files) {
   };
   constexpr size_t kMostThreads = 8;
   std::vector<std::unique_ptr<HelperThread>> helpers;
-  for (size_t w = 1; w < std::min(flushes.size(), kMostThreads); ++w) {
+  for (size_t w = 0; w < std::min(flushes.size(), kMostThreads); ++w) {
     helpers.push_back(std::make_unique<HelperThread>());
     // Fewer threads when no more can be had: the rest of the flushes are made by those there are.
     if (!StartHelperThread(*helpers.back(), work)) break;
+  }
+  try {
+    meanwhile();
+  } catch (...) {
+    for (const std::unique_ptr<HelperThread>& t : helpers) JoinHelperThread(*t);
+    throw;
   }
   work();
   for (const std::unique_ptr<HelperThread>& t : helpers) JoinHelperThread(*t);
@@ -467,6 +475,39 @@ void FlushAll(GameFiles& files) {
   if (failed->Errno != 0) NoteFailedCall(files.Faults, failed->Errno);
   RaiseFileFault("cannot flush", GameFileNativePath(files, failed->Id),
                  failed->Refused != 0 ? failed->Refused : failed->Errno);
+}
+
+// 2. What each file became, so that an undo can tell whether it changed since; then the
+// mark that the phase is complete.
+std::vector<uint8_t> AfterRecords(GameFiles& files) {
+  std::vector<Record> after;
+  for (size_t i = 0; i < files.Files.size(); ++i) {
+    GameFileEntry& f = files.Files[i];
+    if (f.Journal == 0) continue;
+    Record r;
+    r.Kind = kAfter;
+    r.Name = f.JournalName;
+    r.Length = -1;
+    uint64_t hash = 0;
+    const int64_t from = f.Journal == kLength ? f.JournalLength : 0;
+    if (f.Length >= 0) {
+      if (f.Loaded) {
+        const size_t start = static_cast<size_t>(std::clamp<int64_t>(from, 0, static_cast<int64_t>(f.Bytes.size())));
+        hash = HashWords(f.Bytes.data() + start, f.Bytes.size() - start);
+        r.Length = static_cast<int64_t>(f.Bytes.size());
+      } else if (!HashOfFile(RecordPath(files, f.JournalName), from, r.Length, hash, false)) {
+        r.Length = -1;
+      }
+    }
+    Put(r.Payload, hash, 8);
+    after.push_back(std::move(r));
+  }
+  Record done;
+  done.Kind = kComplete;
+  after.push_back(done);
+  std::vector<uint8_t> bytes;
+  for (const Record& r : after) Encode(r, bytes);
+  return bytes;
 }
 
 void ClosePhase(GameFiles& files) {
@@ -583,35 +624,9 @@ void CompletePhase(GameFiles& files) {
   // 1. Everything the phase wrote is on disk before the journal lets go of it: every
   //    changed file, and every folder whose entries changed, is flushed at once, each
   //    on a thread of its own, so that their waits overlap (FlushAll).
-  FlushAll(files);
-  // 2. What each file became, so that an undo can tell whether it changed since.
-  std::vector<Record> after;
-  for (size_t i = 0; i < files.Files.size(); ++i) {
-    GameFileEntry& f = files.Files[i];
-    if (f.Journal == 0) continue;
-    Record r;
-    r.Kind = kAfter;
-    r.Name = f.JournalName;
-    r.Length = -1;
-    uint64_t hash = 0;
-    const int64_t from = f.Journal == kLength ? f.JournalLength : 0;
-    if (f.Length >= 0) {
-      if (f.Loaded) {
-        const size_t start = static_cast<size_t>(std::clamp<int64_t>(from, 0, static_cast<int64_t>(f.Bytes.size())));
-        hash = HashWords(f.Bytes.data() + start, f.Bytes.size() - start);
-        r.Length = static_cast<int64_t>(f.Bytes.size());
-      } else if (!HashOfFile(RecordPath(files, f.JournalName), from, r.Length, hash, false)) {
-        r.Length = -1;
-      }
-    }
-    Put(r.Payload, hash, 8);
-    after.push_back(std::move(r));
-  }
-  Record done;
-  done.Kind = kComplete;
-  after.push_back(done);
+  //    While the disk works, the records of what each file became are made (2.).
   std::vector<uint8_t> afterBytes;
-  for (const Record& r : after) Encode(r, afterBytes);
+  FlushAll(files, [&files, &afterBytes] { afterBytes = AfterRecords(files); });
   WriteRecordBytes(files, afterBytes);  // the commit point: never held
   // 3. The flushed Complete record is the moment the phase is done; the rename makes the
   //    journal the undo level (a run that finds a complete JOURNAL renames it itself).

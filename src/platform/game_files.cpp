@@ -295,6 +295,16 @@ void Flush(GameFiles& files, GameFileEntry& f) {
   }
 }
 
+// Room for a file that grows to end bytes. A phase adds a great deal to the message
+// texts, a few lines at a time: each time the bytes outgrew their room they were copied
+// into fresh memory, and every fresh page costs the system a few microseconds. Room
+// that is never written is never given memory, so it is given generously.
+void MakeRoom(std::vector<uint8_t>& bytes, size_t end) {
+  if (end <= bytes.capacity()) return;
+  constexpr size_t kGrowth = size_t{1} << 20;
+  bytes.reserve(std::max(end + kGrowth, 2 * bytes.capacity()));
+}
+
 // Notes bytes [offset, offset + count) of the file in memory as held back.
 void HoldBack(GameFileEntry& f, int64_t offset, size_t count) {
   const int64_t end = offset + static_cast<int64_t>(count);
@@ -637,6 +647,7 @@ void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8
     RaiseFileFault("cannot write", PathOf(files, f), e);
   }
   const size_t end = static_cast<size_t>(offset) + count;
+  MakeRoom(f.Bytes, end);
   if (f.Bytes.size() < end) f.Bytes.resize(end, 0);
   if (count > 0) std::memcpy(f.Bytes.data() + offset, data, count);
   f.Length = static_cast<int64_t>(f.Bytes.size());
@@ -661,7 +672,10 @@ void AppendGameBytes(GameFiles& files, GameFileId id, const uint8_t* data, size_
     Unload(f);
     RaiseFileFault("cannot write", PathOf(files, f), e);
   }
-  if (f.Loaded) f.Bytes.insert(f.Bytes.end(), data, data + count);
+  if (f.Loaded) {
+    MakeRoom(f.Bytes, f.Bytes.size() + count);
+    f.Bytes.insert(f.Bytes.end(), data, data + count);
+  }
   f.Length = offset + static_cast<int64_t>(count);
   f.Changed = true;
 }
@@ -827,9 +841,9 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
     return SplitLines(bytes.data(), std::min(bytes.size(), kMostBytes), count);
   }
   // Only the head of a file that is not in memory (a log grown without end), a chunk
-  // at a time until it holds the lines.
+  // at a time (each twice the last) until it holds the lines.
   Flush(files, f);
-  constexpr size_t kChunk = 64 * 1024;
+  size_t chunk = 4096;
   const std::string path = PathOf(files, f);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseFileFault("cannot open", path, errno);
@@ -838,9 +852,9 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
   for (;;) {
     const size_t from = head.size();
     if (lineEnds >= count || from >= kMostBytes) break;
-    head.resize(from + kChunk);
+    head.resize(from + chunk);
     size_t got = 0;
-    if (!ReadAllAt(fd, head.data() + from, kChunk, static_cast<int64_t>(from), got)) {
+    if (!ReadAllAt(fd, head.data() + from, chunk, static_cast<int64_t>(from), got)) {
       const int e = errno;
       ::close(fd);
       RaiseFileFault("cannot read", path, e);
@@ -848,6 +862,7 @@ std::vector<std::string> ReadGameFirstLines(GameFiles& files, GameFileId id, siz
     head.resize(from + got);
     if (got == 0) break;
     lineEnds += CountLineEnds(head.data(), from, head.size());
+    chunk *= 2;
   }
   ::close(fd);
   return SplitLines(head.data(), std::min(head.size(), kMostBytes), count);
