@@ -8,27 +8,33 @@
 namespace ox {
 
 Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
-  argumentText = UpperText(WithoutLeadingBlanks(argumentText));
+  // The text itself loses its leading blanks and is upper-cased in place.
+  const size_t first = argumentText.find_first_not_of(' ');
+  if (first == std::string::npos)
+    argumentText.clear();
+  else
+    argumentText.erase(0, first);
+  for (char& c : argumentText) c = UpperChar(c);
+
   Arguments args;
   const int lastToken = std::min(tokenLimit, kMaxTokens + 1) - 1;
-  int counter = 1;
-  bool afterSeparator = true;  // the text starts with no token behind it
-  for (char c : argumentText) {
-    if (counter > lastToken) break;
-    if (c == ' ' || c == ',') {
-      // A run of separators ends one token.
-      if (!afterSeparator) ++counter;
-      afterSeparator = true;
-      continue;
-    }
-    args.Tokens[static_cast<size_t>(counter)] += c;
-    afterSeparator = false;
+  const char* const text = argumentText.data();
+  const size_t size = argumentText.size();
+  size_t i = 0;
+  // Each token is a run of characters between separators (a run of blanks and commas).
+  for (int counter = 1; counter <= lastToken; ++counter) {
+    while (i < size && (text[i] == ' ' || text[i] == ',')) ++i;
+    if (i == size) break;
+    const size_t start = i;
+    while (i < size && text[i] != ' ' && text[i] != ',') ++i;
+    args.Tokens[static_cast<size_t>(counter)].assign(text + start, i - start);
   }
   return args;
 }
 
-std::string Token(const Arguments& args, int n) {
-  if (n < 1 || n > kMaxTokens) return {};
+const std::string& Token(const Arguments& args, int n) {
+  static const std::string kAbsent;
+  if (n < 1 || n > kMaxTokens) return kAbsent;
   return args.Tokens[static_cast<size_t>(n)];
 }
 

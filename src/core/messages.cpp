@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/log.h"
@@ -30,14 +32,16 @@ constexpr int kTextShift = 13;       // MESS.TMP stores every character as its c
 constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
 
 // How MESS.TMP stores each character: its code + 13; one that would be stored above
-// 254 becomes a blank.
-constexpr std::array<uint8_t, 256> kStoredChar = [] {
-  std::array<uint8_t, 256> table{};
-  for (int code = 0; code < 256; ++code)
-    table[static_cast<size_t>(code)] =
-        static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
-  return table;
-}();
+// 254 becomes a blank. Written as a plain select so that the compiler does many
+// characters at once.
+void EncodeMessageText(std::string_view text, uint8_t* __restrict out) {
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t code = in[i];
+    out[i] = static_cast<uint8_t>(code > kHighestStored - kTextShift ? ' ' + kTextShift : code + kTextShift);
+  }
+}
 
 // The header number: no sign blank, zeros on the left up to three characters.
 std::string HeaderNumber(int16_t number) {
@@ -110,10 +114,10 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text) {
   // 1. Only players 1..11 get messages.
   if (recipient < 1 || recipient > kPlayers) return;
-  // 2. The header, when there is a tag.
-  const std::string body =
-      tag.empty() ? text : "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")" + text;
-  const int16_t length = CheckedWord(static_cast<long long>(body.size()));
+  // 2. The header, when there is a tag; the body is the header and the text.
+  std::string header;
+  if (!tag.empty()) header = "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")";
+  const int16_t length = CheckedWord(static_cast<long long>(header.size() + text.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
   GameFiles& files = run.Files;
@@ -138,9 +142,9 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   CheckedLong(int64_t{position} + length);  // where the next message would start
 
   // 6. Encode the body.
-  std::vector<uint8_t> stored(body.size());
-  const auto* in = reinterpret_cast<const uint8_t*>(body.data());
-  std::transform(in, in + body.size(), stored.data(), [](uint8_t code) { return kStoredChar[code]; });
+  std::vector<uint8_t> stored(header.size() + text.size());
+  EncodeMessageText(header, stored.data());
+  EncodeMessageText(text, stored.data() + header.size());
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
@@ -191,7 +195,27 @@ std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& r
   return stored;
 }
 
-std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
+std::span<const uint8_t> ViewQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient,
+                                              std::vector<uint8_t>& buffer) {
+  uint8_t entry[kIndexEntrySize];
+  ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
+  recipient = GetWord(entry + kRecipientAt);
+  const int32_t position = GetLong(entry + kPositionAt);
+  const int16_t length = GetWord(entry + kLengthAt);
+  if (length < 0 || (length > 0 && position < 1))
+    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  if (length == 0) return {};
+  const auto offset = static_cast<size_t>(position - 1);
+  const auto size = static_cast<size_t>(length);
+  const std::vector<uint8_t>& texts = GameFileBytes(*queue.Files, queue.Texts);
+  if (offset + size <= texts.size()) return {texts.data() + offset, size};
+  // A text that runs past the end of MESS.TMP: the bytes past it read as zeros.
+  buffer.assign(size, 0);
+  ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, buffer.data(), size);
+  return buffer;
+}
+
+std::string DecodeMessageText(std::span<const uint8_t> stored) {
   std::string text(stored.size(), '\0');
   static_assert(DecodedMessageChar(kTextShift + 'A') == 'A' && DecodedMessageChar(kTextShift) == kTextShift);
   for (size_t i = 0; i < stored.size(); ++i) text[i] = DecodedMessageChar(stored[i]);

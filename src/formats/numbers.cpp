@@ -22,32 +22,36 @@ std::string SignedText(long long value) {
 std::string PlainText(long long value) { return std::to_string(value); }
 
 double LeadingNumber(std::string_view text) {
+  const size_t size = text.size();
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
-  bool digits = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    number += text[i++];
-    digits = true;
+  while (i < size && text[i] == ' ') ++i;
+  const size_t start = i;  // the number: sign, digits, point, digits
+  const bool negative = i < size && text[i] == '-';
+  const bool sign = i < size && (text[i] == '-' || text[i] == '+');
+  if (sign) ++i;
+  long long whole = 0;
+  const size_t wholeStart = i;
+  while (i < size && text[i] >= '0' && text[i] <= '9') {
+    if (i - wholeStart < 15) whole = whole * 10 + (text[i] - '0');
+    ++i;
   }
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      number += text[i++];
-      digits = true;
-    }
+  const size_t wholeDigits = i - wholeStart;
+  bool point = false;
+  size_t fractionDigits = 0;
+  if (i < size && text[i] == '.') {
+    point = true;
+    const size_t fractionStart = ++i;
+    while (i < size && text[i] >= '0' && text[i] <= '9') ++i;
+    fractionDigits = i - fractionStart;
   }
-  if (!digits) return 0;
+  if (wholeDigits + fractionDigits == 0) return 0;
   // A whole number of up to 15 digits is exact in a double: no need to ask strtod.
-  const bool sign = number[0] == '-' || number[0] == '+';
-  if (number.size() - (sign ? 1 : 0) <= 15 && number.find('.') == std::string::npos) {
-    long long whole = 0;
-    for (size_t k = sign ? 1 : 0; k < number.size(); ++k) whole = whole * 10 + (number[k] - '0');
+  if (!point && wholeDigits <= 15) {
     const auto value = static_cast<double>(whole);
-    return number[0] == '-' ? -value : value;
+    return negative ? -value : value;
   }
   // strtod gives the correctly rounded value, and infinity for a number too large.
+  const std::string number(text.substr(start, i - start));
   return std::strtod(number.c_str(), nullptr);
 }
 
