@@ -32,9 +32,12 @@ Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
   return args;
 }
 
+namespace {
+const std::string kAbsentToken;  // what a token outside 1..14 reads as
+}  // namespace
+
 const std::string& Token(const Arguments& args, int n) {
-  static const std::string kAbsent;
-  if (n < 1 || n > kMaxTokens) return kAbsent;
+  if (n < 1 || n > kMaxTokens) return kAbsentToken;
   return args.Tokens[static_cast<size_t>(n)];
 }
 

@@ -141,6 +141,20 @@ std::string_view ArgumentsText(const ScannedMessage& m, const ScannedLine& l) {
   return std::string_view(m.Text).substr(l.ArgumentsStart, l.ArgumentsLength);
 }
 
+// The keyword of a line, upper case.
+std::string KeywordOf(const ScannedMessage& m, const ScannedLine& l) {
+  std::string keyword(std::string_view(m.Text).substr(l.Start, l.KeywordLength));
+  for (char& c : keyword) c = UpperChar(c);
+  return keyword;
+}
+
+// No keyword is longer than this.
+constexpr size_t kLongestKeyword = [] {
+  size_t longest = 0;
+  for (const CommandKeyword& c : kCommands) longest = std::max(longest, c.Keyword.size());
+  return longest;
+}();
+
 // The lines of a decoded message, each without its leading blanks; from line 4 on the
 // keyword (upper case), the arguments and the keyword's entry in the command table.
 // One pass over the text: a line ends at CR, and a LF right after a CR is skipped.
@@ -163,16 +177,20 @@ void SplitScannedLines(ScannedMessage& m) {
     if (m.Lines.size() > 3 && first < end) {
       const std::string_view line = text.substr(first, end - first);
       const size_t blank = line.find(' ');
-      l.Keyword.assign(line.substr(0, blank));
-      for (char& c : l.Keyword) c = UpperChar(c);
+      l.KeywordLength = static_cast<uint32_t>(std::min(blank, line.size()));
       if (blank != std::string_view::npos) {
         size_t arguments = blank + 1;
         while (arguments < line.size() && line[arguments] == ' ') ++arguments;
         l.ArgumentsStart = static_cast<uint32_t>(first + arguments);
         l.ArgumentsLength = static_cast<uint32_t>(line.size() - arguments);
       }
-      const CommandKeyword* command = FindCommand(l.Keyword);
-      l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+      // Only a keyword no longer than the longest one can be known.
+      if (l.KeywordLength <= kLongestKeyword) {
+        char keyword[kLongestKeyword];
+        for (size_t i = 0; i < l.KeywordLength; ++i) keyword[i] = UpperChar(line[i]);
+        const CommandKeyword* command = FindCommand(std::string_view(keyword, l.KeywordLength));
+        l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+      }
     }
     if (last) break;
     start = end + 1;
@@ -287,13 +305,13 @@ AfterScan ScanCommandMessage(RunState& run, int step, const ScannedMessage& mess
   for (; lines != linesEnd; ++lines) {
     const ScannedLine& scannedLine = message.Lines[static_cast<size_t>(*lines)];
     const int lineNumber = *lines + 1;
-    const std::string& keyword = scannedLine.Keyword;
     const CommandKeyword* command =
         scannedLine.Command < 0 ? nullptr : &CommandKeywords()[static_cast<size_t>(scannedLine.Command)];
     if (command == nullptr) {
       if (step == 1) {
         const CurrentLine current(run, source, lineNumber);
-        UnknownCommand(run, recipient, keyword + " " + std::string(ArgumentsText(message, scannedLine)));
+        UnknownCommand(run, recipient,
+                       KeywordOf(message, scannedLine) + " " + std::string(ArgumentsText(message, scannedLine)));
       }
       continue;
     }
@@ -307,6 +325,7 @@ AfterScan ScanCommandMessage(RunState& run, int step, const ScannedMessage& mess
       Refuse(run, SwitchedOffBecause(run, *command));
       continue;
     }
+    const std::string keyword(command->Keyword);                    // the keyword as the line has it
     std::string argumentText(ArgumentsText(message, scannedLine));  // the command may change its copy
     // Only the relay reads (and rewrites) the whole message: a copy of its own.
     std::string text;
@@ -358,7 +377,10 @@ const CommandKeyword* FindCommand(std::string_view keyword) {
   const auto letter = static_cast<size_t>(keyword.front() - 'A');
   for (size_t n = 0; n < kByLetter.Count[letter]; ++n) {
     const CommandKeyword& c = kCommands[kByLetter.Entries[letter][n]];
-    if (c.Keyword.size() == keyword.size() && c.Keyword == keyword) return &c;
+    if (c.Keyword.size() != keyword.size()) continue;
+    size_t i = 1;
+    while (i < keyword.size() && c.Keyword[i] == keyword[i]) ++i;
+    if (i == keyword.size()) return &c;
   }
   return nullptr;
 }
@@ -419,8 +441,9 @@ void ExecuteKnownCommand(RunState& run, std::string& messageText, const CommandK
                          const std::string& keyword, std::string& argumentText, int player) {
   // The fault boundary of one command: what it wrote before the fault stays written.
   try {
-    // 1. In step-by-step mode the game master decides.
-    if (!ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) {
+    // 1. In step-by-step mode the game master decides (the question's text is only
+    //    built then).
+    if (run.StepMode && !ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) {
       Refuse(run, Reason::Declined);
       return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -34,13 +35,38 @@ constexpr int kHighestStored = 254;  // a character that would be stored above t
 // How MESS.TMP stores each character: its code + 13; one that would be stored above
 // 254 becomes a blank. Written as a plain select so that the compiler does many
 // characters at once.
-void EncodeMessageText(std::string_view text, uint8_t* __restrict out) {
-  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t size = text.size();
-  for (size_t i = 0; i < size; ++i) {
-    const uint8_t code = in[i];
-    out[i] = static_cast<uint8_t>(code > kHighestStored - kTextShift ? ' ' + kTextShift : code + kTextShift);
-  }
+constexpr uint8_t StoredChar(uint8_t code) {
+  return static_cast<uint8_t>(code > kHighestStored - kTextShift ? ' ' + kTextShift : code + kTextShift);
+}
+
+// Blocks of 16 characters first: the compiler does each block at once.
+constexpr size_t kBlock = 16;
+
+// The rest after the blocks goes through one block of its own.
+void EncodeBlocks(const uint8_t* __restrict in, uint8_t* __restrict out, size_t size) {
+  size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock)
+    for (size_t j = 0; j < kBlock; ++j) out[i + j] = StoredChar(in[i + j]);
+  if (i == size) return;
+  uint8_t block[kBlock] = {};
+  std::memcpy(block, in + i, size - i);
+  for (size_t j = 0; j < kBlock; ++j) block[j] = StoredChar(block[j]);
+  std::memcpy(out + i, block, size - i);
+}
+
+void EncodeMessageText(std::string_view text, uint8_t* out) {
+  EncodeBlocks(reinterpret_cast<const uint8_t*>(text.data()), out, text.size());
+}
+
+void DecodeBlocks(const uint8_t* __restrict in, uint8_t* __restrict out, size_t size) {
+  size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock)
+    for (size_t j = 0; j < kBlock; ++j) out[i + j] = static_cast<uint8_t>(DecodedMessageChar(in[i + j]));
+  if (i == size) return;
+  uint8_t block[kBlock] = {};
+  std::memcpy(block, in + i, size - i);
+  for (size_t j = 0; j < kBlock; ++j) block[j] = static_cast<uint8_t>(DecodedMessageChar(block[j]));
+  std::memcpy(out + i, block, size - i);
 }
 
 // The header number: no sign blank, zeros on the left up to three characters.
@@ -116,7 +142,11 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   if (recipient < 1 || recipient > kPlayers) return;
   // 2. The header, when there is a tag; the body is the header and the text.
   std::string header;
-  if (!tag.empty()) header = "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")";
+  if (!tag.empty()) {
+    const std::string digits = HeaderNumber(CheckedWord(number));
+    header.reserve(4 + digits.size());
+    header.append("(-").append(tag, 0, 2).append(digits).append(")");
+  }
   const int16_t length = CheckedWord(static_cast<long long>(header.size() + text.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
@@ -218,7 +248,7 @@ std::span<const uint8_t> ViewQueuedStoredText(MessageQueue& queue, int k, int16_
 std::string DecodeMessageText(std::span<const uint8_t> stored) {
   std::string text(stored.size(), '\0');
   static_assert(DecodedMessageChar(kTextShift + 'A') == 'A' && DecodedMessageChar(kTextShift) == kTextShift);
-  for (size_t i = 0; i < stored.size(); ++i) text[i] = DecodedMessageChar(stored[i]);
+  DecodeBlocks(stored.data(), reinterpret_cast<uint8_t*>(text.data()), stored.size());
   return text;
 }
 

@@ -144,12 +144,12 @@ struct KnownFiles {
 
 // A message of the turn as the command scan reads it, split once for all ten steps:
 // each line without its leading blanks, with its keyword (upper case) and arguments
-// split off, and the keyword's entry in the command table (-1: none). The line and its
-// arguments are places in the message's decoded text.
+// split off, and the keyword's entry in the command table (-1: none). The line, its
+// keyword (as typed) and its arguments are places in the message's decoded text.
 struct ScannedLine {
   uint32_t Start = 0, Length = 0;                    // the line
+  uint32_t KeywordLength = 0;                        // the keyword starts the line
   uint32_t ArgumentsStart = 0, ArgumentsLength = 0;  // its arguments
-  std::string Keyword;
   int Command = -1;
 };
 
