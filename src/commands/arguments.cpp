@@ -43,6 +43,6 @@ const std::string& Token(const Arguments& args, int n) {
 
 double TokenValue(const Arguments& args, int n) { return LeadingNumber(Token(args, n)); }
 
-long long TokenWhole(const Arguments& args, int n) { return RoundHalfEven(TokenValue(args, n)); }
+long long TokenWhole(const Arguments& args, int n) { return RoundedLeadingNumber(Token(args, n)); }
 
 }  // namespace ox

@@ -164,6 +164,7 @@ void SplitScannedLines(ScannedMessage& m) {
   m.StepLines.clear();
   m.StepStart.fill(0);
   const std::string_view text = m.Text;
+  m.Lines.reserve(text.size() / 16 + 4);  // room for most messages' lines at once
   size_t start = 0;
   for (;;) {
     size_t end = text.find('\r', start);
@@ -199,6 +200,7 @@ void SplitScannedLines(ScannedMessage& m) {
   // The lines read as commands: from line 4 on, not blank; none in an ordinary message
   // (a fourth line starting with "<").
   const bool ordinary = m.Lines.size() >= 4 && m.Lines[3].Length > 0 && text[m.Lines[3].Start] == '<';
+  m.CommandLines.reserve(m.Lines.size());
   for (size_t i = 3; i < m.Lines.size() && !ordinary; ++i)
     if (m.Lines[i].Length > 0) m.CommandLines.push_back(static_cast<int>(i));
   // Those with a known keyword, by step (in the order of the message within each step).

@@ -269,13 +269,17 @@ void DumpCommandMessages(RunState& run) {
   // 2.-3. The count, then every entry not withdrawn, in order.
   std::vector<uint8_t> kept(2, 0);
   int16_t keptCount = 0;
-  std::vector<int> own;  // the add-on's messages where they stand after the compaction
+  std::vector<int> own;                                  // the add-on's messages where they stand after the compaction
+  const std::vector<int>& noted = run.Once.OwnMessages;  // rising, as IsOwnMessage reads it
+  size_t next = 0;                                       // the first noted one not behind k
+  kept.reserve(kept.size() + entries.size());
   for (int k = 0; k < count; ++k) {
     const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
+    while (next < noted.size() && noted[next] < k + 1) ++next;
     if (GetWord(entry + kRecipientAt) == kWithdrawnRecipient) continue;
     kept.insert(kept.end(), entry, entry + kIndexEntrySize);
     ++keptCount;
-    if (IsOwnMessage(run, k + 1)) own.push_back(keptCount);
+    if (next < noted.size() && noted[next] == k + 1) own.push_back(keptCount);
   }
   PutWord(kept.data(), keptCount);
 
