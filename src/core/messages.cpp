@@ -269,9 +269,12 @@ void DumpCommandMessages(RunState& run) {
   // 2.-3. The count, then every entry not withdrawn, in order.
   std::vector<uint8_t> kept(2, 0);
   int16_t keptCount = 0;
-  std::vector<int> own;                                  // the add-on's messages where they stand after the compaction
-  const std::vector<int>& noted = run.Once.OwnMessages;  // rising, as IsOwnMessage reads it
-  size_t next = 0;                                       // the first noted one not behind k
+  // The add-on's messages where they stand after the compaction: the noted ones (rising,
+  // as IsOwnMessage reads them) are walked alongside the index; next is the first noted
+  // one not behind entry k.
+  std::vector<int> own;
+  const std::vector<int>& noted = run.Once.OwnMessages;
+  size_t next = 0;
   kept.reserve(kept.size() + entries.size());
   for (int k = 0; k < count; ++k) {
     const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
