@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -70,10 +71,13 @@ void DecodeBlocks(const uint8_t* __restrict in, uint8_t* __restrict out, size_t 
 }
 
 // The header number: no sign blank, zeros on the left up to three characters.
-std::string HeaderNumber(int16_t number) {
-  std::string digits = PlainText(number);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits;
+// Written at out (room for 6 characters); returns the end.
+char* PutHeaderNumber(char* out, int16_t number) {
+  char digits[8];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  for (auto length = end - digits; length < 3; ++length) *out++ = '0';
+  for (const char* d = digits; d != end; ++d) *out++ = *d;
+  return out;
 }
 
 // The message count of MESSPNT.TMP. A negative count is a broken index: the fault
@@ -141,13 +145,18 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   // 1. Only players 1..11 get messages.
   if (recipient < 1 || recipient > kPlayers) return;
   // 2. The header, when there is a tag; the body is the header and the text.
-  std::string header;
+  char header[16];  // "(-", two tag characters, up to six of the number, ")"
+  size_t headerSize = 0;
   if (!tag.empty()) {
-    const std::string digits = HeaderNumber(CheckedWord(number));
-    header.reserve(4 + digits.size());
-    header.append("(-").append(tag, 0, 2).append(digits).append(")");
+    char* at = header;
+    *at++ = '(';
+    *at++ = '-';
+    for (size_t c = 0; c < 2 && c < tag.size(); ++c) *at++ = tag[c];
+    at = PutHeaderNumber(at, CheckedWord(number));
+    *at++ = ')';
+    headerSize = static_cast<size_t>(at - header);
   }
-  const int16_t length = CheckedWord(static_cast<long long>(header.size() + text.size()));
+  const int16_t length = CheckedWord(static_cast<long long>(headerSize + text.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
   GameFiles& files = run.Files;
@@ -172,9 +181,9 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   CheckedLong(int64_t{position} + length);  // where the next message would start
 
   // 6. Encode the body.
-  std::vector<uint8_t> stored(header.size() + text.size());
-  EncodeMessageText(header, stored.data());
-  EncodeMessageText(text, stored.data() + header.size());
+  std::vector<uint8_t> stored(headerSize + text.size());
+  for (size_t c = 0; c < headerSize; ++c) stored[c] = StoredChar(static_cast<uint8_t>(header[c]));
+  EncodeMessageText(text, stored.data() + headerSize);
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
