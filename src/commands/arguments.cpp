@@ -8,17 +8,14 @@
 namespace ox {
 
 Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
-  // The text itself loses its leading blanks and is upper-cased in place.
-  const size_t first = argumentText.find_first_not_of(' ');
-  if (first == std::string::npos)
-    argumentText.clear();
-  else
-    argumentText.erase(0, first);
-  for (char& c : argumentText) c = UpperChar(c);
+  // The text itself loses its leading blanks and is upper-cased in place, on the way.
+  size_t first = 0;
+  while (first < argumentText.size() && argumentText[first] == ' ') ++first;
+  if (first > 0) argumentText.erase(0, first);
 
   Arguments args;
   const int lastToken = std::min(tokenLimit, kMaxTokens + 1) - 1;
-  const char* const text = argumentText.data();
+  char* const text = argumentText.data();
   const size_t size = argumentText.size();
   size_t i = 0;
   // Each token is a run of characters between separators (a run of blanks and commas).
@@ -26,9 +23,10 @@ Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
     while (i < size && (text[i] == ' ' || text[i] == ',')) ++i;
     if (i == size) break;
     const size_t start = i;
-    while (i < size && text[i] != ' ' && text[i] != ',') ++i;
+    for (; i < size && text[i] != ' ' && text[i] != ','; ++i) text[i] = UpperChar(text[i]);
     args.Tokens[static_cast<size_t>(counter)].assign(text + start, i - start);
   }
+  for (; i < size; ++i) text[i] = UpperChar(text[i]);
   return args;
 }
 

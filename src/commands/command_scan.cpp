@@ -177,19 +177,21 @@ void SplitScannedLines(ScannedMessage& m) {
     l.Length = static_cast<uint32_t>(end - first);
     if (m.Lines.size() > 3 && first < end) {
       const std::string_view line = text.substr(first, end - first);
-      const size_t blank = line.find(' ');
-      l.KeywordLength = static_cast<uint32_t>(std::min(blank, line.size()));
-      if (blank != std::string_view::npos) {
+      // The keyword runs to the first blank; it is upper-cased on the way for the look-up.
+      char keyword[kLongestKeyword];
+      size_t blank = 0;
+      for (; blank < line.size() && line[blank] != ' '; ++blank)
+        if (blank < kLongestKeyword) keyword[blank] = UpperChar(line[blank]);
+      l.KeywordLength = static_cast<uint32_t>(blank);
+      if (blank < line.size()) {
         size_t arguments = blank + 1;
         while (arguments < line.size() && line[arguments] == ' ') ++arguments;
         l.ArgumentsStart = static_cast<uint32_t>(first + arguments);
         l.ArgumentsLength = static_cast<uint32_t>(line.size() - arguments);
       }
       // Only a keyword no longer than the longest one can be known.
-      if (l.KeywordLength <= kLongestKeyword) {
-        char keyword[kLongestKeyword];
-        for (size_t i = 0; i < l.KeywordLength; ++i) keyword[i] = UpperChar(line[i]);
-        const CommandKeyword* command = FindCommand(std::string_view(keyword, l.KeywordLength));
+      if (blank <= kLongestKeyword) {
+        const CommandKeyword* command = FindCommand(std::string_view(keyword, blank));
         l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
       }
     }
