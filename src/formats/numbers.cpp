@@ -26,8 +26,8 @@ namespace {
 // The number a text begins with: *start to *end is its sign, digits, point and digits.
 // True when it is a whole number of up to 15 digits, which a double holds exactly:
 // whole is then its magnitude. False with *start == *end when there is no digit.
-bool ReadLeadingNumber(std::string_view text, const char*& start, const char*& end, bool& negative,
-                       unsigned long long& whole) {
+inline bool ReadLeadingNumber(std::string_view text, const char*& start, const char*& end, bool& negative,
+                              unsigned long long& whole) {
   const char* p = text.data();
   const char* const e = p + text.size();
   while (p != e && *p == ' ') ++p;
