@@ -8,32 +8,39 @@
 namespace ox {
 
 Arguments SplitArguments(std::string& argumentText, int tokenLimit) {
-  argumentText = UpperText(WithoutLeadingBlanks(argumentText));
+  // The text itself loses its leading blanks and is upper-cased in place, on the way.
+  size_t first = 0;
+  while (first < argumentText.size() && argumentText[first] == ' ') ++first;
+  if (first > 0) argumentText.erase(0, first);
+
   Arguments args;
   const int lastToken = std::min(tokenLimit, kMaxTokens + 1) - 1;
-  int counter = 1;
-  bool afterSeparator = true;  // the text starts with no token behind it
-  for (char c : argumentText) {
-    if (counter > lastToken) break;
-    if (c == ' ' || c == ',') {
-      // A run of separators ends one token.
-      if (!afterSeparator) ++counter;
-      afterSeparator = true;
-      continue;
-    }
-    args.Tokens[static_cast<size_t>(counter)] += c;
-    afterSeparator = false;
+  char* const text = argumentText.data();
+  const size_t size = argumentText.size();
+  size_t i = 0;
+  // Each token is a run of characters between separators (a run of blanks and commas).
+  for (int counter = 1; counter <= lastToken; ++counter) {
+    while (i < size && (text[i] == ' ' || text[i] == ',')) ++i;
+    if (i == size) break;
+    const size_t start = i;
+    for (; i < size && text[i] != ' ' && text[i] != ','; ++i) text[i] = UpperChar(text[i]);
+    args.Tokens[static_cast<size_t>(counter)].assign(text + start, i - start);
   }
+  for (; i < size; ++i) text[i] = UpperChar(text[i]);
   return args;
 }
 
-std::string Token(const Arguments& args, int n) {
-  if (n < 1 || n > kMaxTokens) return {};
+namespace {
+const std::string kAbsentToken;  // what a token outside 1..14 reads as
+}  // namespace
+
+const std::string& Token(const Arguments& args, int n) {
+  if (n < 1 || n > kMaxTokens) return kAbsentToken;
   return args.Tokens[static_cast<size_t>(n)];
 }
 
 double TokenValue(const Arguments& args, int n) { return LeadingNumber(Token(args, n)); }
 
-long long TokenWhole(const Arguments& args, int n) { return RoundHalfEven(TokenValue(args, n)); }
+long long TokenWhole(const Arguments& args, int n) { return RoundedLeadingNumber(Token(args, n)); }
 
 }  // namespace ox

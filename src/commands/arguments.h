@@ -19,7 +19,7 @@ struct Arguments {
 Arguments SplitArguments(std::string& argumentText, int tokenLimit);
 
 // Token n (empty outside 1..14).
-std::string Token(const Arguments& args, int n);
+const std::string& Token(const Arguments& args, int n);
 // The decimal number token n begins with (0 for an empty or non-numeric token).
 double TokenValue(const Arguments& args, int n);
 // The same rounded to the nearest whole number, halves to even; a huge value stays huge

@@ -128,70 +128,141 @@ void LogStepBanner(RunState& run, int step) {
 
 // A command message starts with a header whose third character is "r" and whose race
 // digit is the message's recipient.
-bool IsCommandHeader(const std::string& line, int recipient) {
+bool IsCommandHeader(std::string_view line, int recipient) {
   if (line.size() < 4 || line[2] != 'r' || recipient == 0) return false;
   return HeaderRace(line[3]) == recipient;
 }
 
+std::string_view LineText(const ScannedMessage& m, const ScannedLine& l) {
+  return std::string_view(m.Text).substr(l.Start, l.Length);
+}
+
+std::string_view ArgumentsText(const ScannedMessage& m, const ScannedLine& l) {
+  return std::string_view(m.Text).substr(l.ArgumentsStart, l.ArgumentsLength);
+}
+
+// The keyword of a line, upper case.
+std::string KeywordOf(const ScannedMessage& m, const ScannedLine& l) {
+  std::string keyword(std::string_view(m.Text).substr(l.Start, l.KeywordLength));
+  for (char& c : keyword) c = UpperChar(c);
+  return keyword;
+}
+
+// No keyword is longer than this.
+constexpr size_t kLongestKeyword = [] {
+  size_t longest = 0;
+  for (const CommandKeyword& c : kCommands) longest = std::max(longest, c.Keyword.size());
+  return longest;
+}();
+
 // The lines of a decoded message, each without its leading blanks; from line 4 on the
 // keyword (upper case), the arguments and the keyword's entry in the command table.
+// One pass over the text: a line ends at CR, and a LF right after a CR is skipped.
 void SplitScannedLines(ScannedMessage& m) {
   m.Lines.clear();
-  for (std::string& rawLine : SplitMessageLines(m.Text)) {
-    ScannedLine l;
-    l.Line = WithoutLeadingBlanks(rawLine);
-    if (m.Lines.size() >= 3 && !l.Line.empty()) {
-      const size_t blank = l.Line.find(' ');
-      l.Keyword = UpperText(WithoutTrailingBlanks(l.Line.substr(0, blank)));
-      if (blank != std::string::npos) l.Arguments = WithoutLeadingBlanks(l.Line.substr(blank + 1));
-      const CommandKeyword* command = FindCommand(l.Keyword);
-      l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+  m.CommandLines.clear();
+  m.StepLines.clear();
+  m.StepStart.fill(0);
+  const std::string_view text = m.Text;
+  m.Lines.reserve(text.size() / 16 + 4);  // room for most messages' lines at once
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find('\r', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = text.size();
+    size_t first = start;
+    while (first < end && text[first] == ' ') ++first;
+    ScannedLine& l = m.Lines.emplace_back();
+    l.Start = static_cast<uint32_t>(first);
+    l.Length = static_cast<uint32_t>(end - first);
+    if (m.Lines.size() > 3 && first < end) {
+      const std::string_view line = text.substr(first, end - first);
+      // The keyword runs to the first blank; it is upper-cased on the way for the look-up.
+      char keyword[kLongestKeyword];
+      size_t blank = 0;
+      for (; blank < line.size() && line[blank] != ' '; ++blank)
+        if (blank < kLongestKeyword) keyword[blank] = UpperChar(line[blank]);
+      l.KeywordLength = static_cast<uint32_t>(blank);
+      if (blank < line.size()) {
+        size_t arguments = blank + 1;
+        while (arguments < line.size() && line[arguments] == ' ') ++arguments;
+        l.ArgumentsStart = static_cast<uint32_t>(first + arguments);
+        l.ArgumentsLength = static_cast<uint32_t>(line.size() - arguments);
+      }
+      // Only a keyword no longer than the longest one can be known.
+      if (blank <= kLongestKeyword) {
+        const CommandKeyword* command = FindCommand(std::string_view(keyword, blank));
+        l.Command = command == nullptr ? -1 : static_cast<int>(command - CommandKeywords().data());
+      }
     }
-    m.Lines.push_back(std::move(l));
+    if (last) break;
+    start = end + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  // The lines read as commands: from line 4 on, not blank; none in an ordinary message
+  // (a fourth line starting with "<").
+  const bool ordinary = m.Lines.size() >= 4 && m.Lines[3].Length > 0 && text[m.Lines[3].Start] == '<';
+  m.CommandLines.reserve(m.Lines.size());
+  for (size_t i = 3; i < m.Lines.size() && !ordinary; ++i)
+    if (m.Lines[i].Length > 0) m.CommandLines.push_back(static_cast<int>(i));
+  // Those with a known keyword, by step (in the order of the message within each step).
+  std::array<int, 12> count{};
+  for (const int i : m.CommandLines) {
+    const int command = m.Lines[static_cast<size_t>(i)].Command;
+    if (command >= 0) ++count[static_cast<size_t>(CommandKeywords()[static_cast<size_t>(command)].Step)];
+  }
+  for (size_t step = 1; step < count.size(); ++step) m.StepStart[step] = m.StepStart[step - 1] + count[step - 1];
+  std::array<int, 12> next = m.StepStart;
+  m.StepLines.resize(m.CommandLines.size());
+  for (const int i : m.CommandLines) {
+    const int command = m.Lines[static_cast<size_t>(i)].Command;
+    if (command >= 0)
+      m.StepLines[static_cast<size_t>(
+          next[static_cast<size_t>(CommandKeywords()[static_cast<size_t>(command)].Step)]++)] = i;
   }
   m.Split = true;
 }
 
-// The lines of message k as MESS.TMP stores it: decoded and split once, and kept for
-// the later steps while the message holds the same bytes.
-const ScannedMessage& ScannedLinesOf(RunState& run, int k, std::vector<uint8_t>& stored) {
-  auto& all = run.ScannedMessages;
-  if (all.size() <= static_cast<size_t>(k)) all.resize(static_cast<size_t>(k) + 1);
-  ScannedMessage& m = all[static_cast<size_t>(k)];
-  if (m.Split && m.Stored == stored) return m;
-  m.Text = DecodeMessageText(stored);
-  m.Stored = std::move(stored);
-  SplitScannedLines(m);
-  return m;
+// The first line of a stored message, without its leading blanks, is the header of a
+// command message for recipient (read straight from the stored bytes).
+bool StoredCommandHeader(std::span<const uint8_t> stored, int recipient) {
+  size_t i = 0;
+  while (i < stored.size() && DecodedMessageChar(stored[i]) == ' ') ++i;
+  char header[4];
+  for (size_t n = 0; n < 4; ++n, ++i) {
+    if (i >= stored.size()) return false;
+    header[n] = DecodedMessageChar(stored[i]);
+    if (header[n] == '\r') return false;
+  }
+  return IsCommandHeader(std::string_view(header, 4), recipient);
 }
 
-// The first line of a stored message, decoded.
-std::string FirstLine(const std::vector<uint8_t>& stored) {
-  std::string line;
-  for (const uint8_t b : stored) {
-    const char c = DecodedMessageChar(b);
-    if (c == '\r') break;
-    line += c;
+// The lines of message k as MESS.TMP stores it: decoded and split once, and kept for
+// the later steps while the message holds the same bytes. Nullptr for a message that
+// is no command message (it is not decoded whole).
+const ScannedMessage* ScannedLinesOf(RunState& run, int k, std::span<const uint8_t> stored, int recipient) {
+  auto& all = run.ScannedMessages;
+  if (all.size() > static_cast<size_t>(k)) {
+    const ScannedMessage& m = all[static_cast<size_t>(k)];
+    if (m.Split && std::equal(m.Stored.begin(), m.Stored.end(), stored.begin(), stored.end())) return &m;
   }
-  return line;
+  if (!StoredCommandHeader(stored, recipient)) return nullptr;
+  if (all.size() <= static_cast<size_t>(k)) all.resize(static_cast<size_t>(k) + 1);
+  ScannedMessage& m = all[static_cast<size_t>(k)];
+  m.Stored.assign(stored.begin(), stored.end());
+  m.Text = DecodeMessageText(m.Stored);
+  SplitScannedLines(m);
+  return &m;
 }
 
 // The command lines of a message (its line number and text), by the rules the scan
 // reads them with; none when it is no command message.
 std::vector<std::pair<int, std::string>> CommandLinesOf(const ScannedMessage& message, int recipient) {
   std::vector<std::pair<int, std::string>> found;
-  int lineNumber = 0;
-  for (const ScannedLine& scannedLine : message.Lines) {
-    ++lineNumber;
-    const std::string& line = scannedLine.Line;
-    if (lineNumber == 1) {
-      if (!IsCommandHeader(line, recipient)) return {};
-      continue;
-    }
-    if (line.empty() || lineNumber <= 3) continue;
-    if (lineNumber == 4 && line[0] == '<') return {};
-    found.push_back({lineNumber, line});
-  }
+  if (message.Lines.empty() || !IsCommandHeader(LineText(message, message.Lines[0]), recipient)) return found;
+  found.reserve(message.CommandLines.size());
+  for (const int i : message.CommandLines)
+    found.emplace_back(i + 1, std::string(LineText(message, message.Lines[static_cast<size_t>(i)])));
   return found;
 }
 
@@ -214,36 +285,37 @@ Reason SwitchedOffBecause(const RunState& run, const CommandKeyword& command) {
 
 enum class AfterScan { Kept, Withdrawn };
 
+void ExecuteKnownCommand(RunState& run, std::string& messageText, const CommandKeyword* command,
+                         const std::string& keyword, std::string& argumentText, int player);
+
 // Reads the command lines of a message and carries out those of this step. Withdrawn:
 // the message is to be withdrawn (relayed, or scanned in step 10).
 AfterScan ScanCommandMessage(RunState& run, int step, const ScannedMessage& message, int16_t recipient,
                              const CommandSource& source) {
   // Line 1, the header: the message must be addressed to the race that wrote it.
-  if (message.Lines.empty() || !IsCommandHeader(message.Lines[0].Line, recipient)) return AfterScan::Kept;
+  if (message.Lines.empty() || !IsCommandHeader(LineText(message, message.Lines[0]), recipient)) return AfterScan::Kept;
   if (CollectsReceipts(run, source) && run.Receipts.Entered.count(source) == 0)
     EnterCommandLines(run, source, recipient, CommandLinesOf(message, recipient));
-  std::string text;  // the whole message, for a command that relays it
-  bool haveText = false;
-  bool scanned = false;
-  int lineNumber = 0;
-  for (const ScannedLine& scannedLine : message.Lines) {
-    ++lineNumber;
-    const std::string& line = scannedLine.Line;
-    if (lineNumber == 1) continue;
-    if (line.empty()) continue;
-    // Lines 2 and 3 are the sender and the addressee.
-    if (lineNumber <= 3) continue;
-    // A fourth line starting with "<" marks an ordinary message.
-    if (lineNumber == 4 && line[0] == '<') return AfterScan::Kept;
-
-    scanned = true;
-    const std::string& keyword = scannedLine.Keyword;
+  // Lines 2 and 3 are the sender and the addressee; blank lines are passed over, and an
+  // ordinary message has no command lines. Step 1 reads every command line (it answers
+  // the unknown ones, and stops at a relay); a later step only the lines it carries out,
+  // in their order.
+  const int* lines = message.CommandLines.data();
+  const int* linesEnd = lines + message.CommandLines.size();
+  if (step > 1) {
+    lines = message.StepLines.data() + message.StepStart[static_cast<size_t>(step)];
+    linesEnd = message.StepLines.data() + message.StepStart[static_cast<size_t>(step) + 1];
+  }
+  for (; lines != linesEnd; ++lines) {
+    const ScannedLine& scannedLine = message.Lines[static_cast<size_t>(*lines)];
+    const int lineNumber = *lines + 1;
     const CommandKeyword* command =
         scannedLine.Command < 0 ? nullptr : &CommandKeywords()[static_cast<size_t>(scannedLine.Command)];
     if (command == nullptr) {
       if (step == 1) {
         const CurrentLine current(run, source, lineNumber);
-        UnknownCommand(run, recipient, keyword + " " + scannedLine.Arguments);
+        UnknownCommand(run, recipient,
+                       KeywordOf(message, scannedLine) + " " + std::string(ArgumentsText(message, scannedLine)));
       }
       continue;
     }
@@ -257,42 +329,63 @@ AfterScan ScanCommandMessage(RunState& run, int step, const ScannedMessage& mess
       Refuse(run, SwitchedOffBecause(run, *command));
       continue;
     }
-    std::string argumentText = scannedLine.Arguments;  // the command may change its copy
-    if (!haveText) {
-      text = message.Text;
-      haveText = true;
-    }
-    ExecuteCommand(run, text, keyword, argumentText, recipient);
+    const std::string keyword(command->Keyword);                    // the keyword as the line has it
+    std::string argumentText(ArgumentsText(message, scannedLine));  // the command may change its copy
+    // Only the relay reads (and rewrites) the whole message: a copy of its own.
+    std::string text;
+    if (relay) text = message.Text;
+    ExecuteKnownCommand(run, text, command, keyword, argumentText, recipient);
     // A relayed message is withdrawn at once; nothing more of it is read.
     if (relay) {
       NoteRelayed(run, source, lineNumber);
       return AfterScan::Withdrawn;
     }
   }
-  return step == 10 && scanned ? AfterScan::Withdrawn : AfterScan::Kept;
+  // Step 10 withdraws every message with a command line.
+  return step == 10 && !message.CommandLines.empty() ? AfterScan::Withdrawn : AfterScan::Kept;
 }
 
 // Message k of the queue.
 void ScanQueuedMessage(RunState& run, int step, MessageQueue& queue, int k) {
   int16_t recipient = 0;
-  std::vector<uint8_t> stored = ReadQueuedStoredText(queue, k, recipient);
+  std::vector<uint8_t> buffer;
+  const std::span<const uint8_t> stored = ViewQueuedStoredText(queue, k, recipient, buffer);
   // Only a command message is decoded whole.
-  if (!IsCommandHeader(WithoutLeadingBlanks(FirstLine(stored)), recipient)) return;
-  const ScannedMessage& message = ScannedLinesOf(run, k, stored);
-  if (ScanCommandMessage(run, step, message, recipient, CommandSource{false, k}) == AfterScan::Withdrawn)
+  const ScannedMessage* message = ScannedLinesOf(run, k, stored, recipient);
+  if (message == nullptr) return;
+  if (ScanCommandMessage(run, step, *message, recipient, CommandSource{false, k}) == AfterScan::Withdrawn)
     WithdrawQueuedMessage(queue, k);
 }
+
+// The keywords by their first letter, for FindCommand.
+struct KeywordsByLetter {
+  std::array<std::array<uint8_t, std::size(kCommands)>, 26> Entries{};
+  std::array<uint8_t, 26> Count{};
+};
+constexpr KeywordsByLetter kByLetter = [] {
+  KeywordsByLetter table;
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    const auto letter = static_cast<size_t>(kCommands[i].Keyword.front() - 'A');
+    table.Entries[letter][table.Count[letter]++] = static_cast<uint8_t>(i);
+  }
+  return table;
+}();
 
 }  // namespace
 
 std::span<const CommandKeyword> CommandKeywords() { return kCommands; }
 
 const CommandKeyword* FindCommand(std::string_view keyword) {
-  // The length and the first letter first: they set most keywords aside at once.
-  for (const CommandKeyword& c : kCommands)
-    if (c.Keyword.size() == keyword.size() && (keyword.empty() || c.Keyword.front() == keyword.front()) &&
-        c.Keyword == keyword)
-      return &c;
+  // Keywords are unique, so only those of the same first letter and length can match.
+  if (keyword.empty() || keyword.front() < 'A' || keyword.front() > 'Z') return nullptr;
+  const auto letter = static_cast<size_t>(keyword.front() - 'A');
+  for (size_t n = 0; n < kByLetter.Count[letter]; ++n) {
+    const CommandKeyword& c = kCommands[kByLetter.Entries[letter][n]];
+    if (c.Keyword.size() != keyword.size()) continue;
+    size_t i = 1;
+    while (i < keyword.size() && c.Keyword[i] == keyword[i]) ++i;
+    if (i == keyword.size()) return &c;
+  }
   return nullptr;
 }
 
@@ -342,16 +435,24 @@ void RunCommandStep(RunState& run, int step, int hostMessages) {
 
 void ExecuteCommand(RunState& run, std::string& messageText, const std::string& keyword, std::string& argumentText,
                     int player) {
+  ExecuteKnownCommand(run, messageText, FindCommand(keyword), keyword, argumentText, player);
+}
+
+namespace {
+
+// ExecuteCommand with the keyword's entry already found (nullptr: none).
+void ExecuteKnownCommand(RunState& run, std::string& messageText, const CommandKeyword* command,
+                         const std::string& keyword, std::string& argumentText, int player) {
   // The fault boundary of one command: what it wrote before the fault stays written.
   try {
-    // 1. In step-by-step mode the game master decides.
-    if (!ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) {
+    // 1. In step-by-step mode the game master decides (the question's text is only
+    //    built then).
+    if (run.StepMode && !ConfirmAction(run, kConfirmCommand, player, 0, 0, 0, 0, keyword + " " + argumentText)) {
       Refuse(run, Reason::Declined);
       return;
     }
     // 2. The family of the keyword. The other commands' families are not part of the add-on yet:
     //    their keywords are known, so they are not answered as unknown, and do nothing.
-    const CommandKeyword* command = FindCommand(keyword);
     if (command == nullptr) return;
     switch (command->Id) {
       case Command::Extern:
@@ -387,6 +488,8 @@ void ExecuteCommand(RunState& run, std::string& messageText, const std::string& 
     ReportError(run, kErrorCommand, fault.Code, 0, 0, 0, keyword);
   }
 }
+
+}  // namespace
 
 std::vector<std::string> SplitMessageLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/log.h"
@@ -30,20 +34,50 @@ constexpr int kTextShift = 13;       // MESS.TMP stores every character as its c
 constexpr int kHighestStored = 254;  // a character that would be stored above this becomes a blank
 
 // How MESS.TMP stores each character: its code + 13; one that would be stored above
-// 254 becomes a blank.
-constexpr std::array<uint8_t, 256> kStoredChar = [] {
-  std::array<uint8_t, 256> table{};
-  for (int code = 0; code < 256; ++code)
-    table[static_cast<size_t>(code)] =
-        static_cast<uint8_t>((code + kTextShift > kHighestStored ? ' ' : code) + kTextShift);
-  return table;
-}();
+// 254 becomes a blank. Written as a plain select so that the compiler does many
+// characters at once.
+constexpr uint8_t StoredChar(uint8_t code) {
+  return static_cast<uint8_t>(code > kHighestStored - kTextShift ? ' ' + kTextShift : code + kTextShift);
+}
+
+// Blocks of 16 characters first: the compiler does each block at once.
+constexpr size_t kBlock = 16;
+
+// The rest after the blocks goes through one block of its own.
+void EncodeBlocks(const uint8_t* __restrict in, uint8_t* __restrict out, size_t size) {
+  size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock)
+    for (size_t j = 0; j < kBlock; ++j) out[i + j] = StoredChar(in[i + j]);
+  if (i == size) return;
+  uint8_t block[kBlock] = {};
+  std::memcpy(block, in + i, size - i);
+  for (size_t j = 0; j < kBlock; ++j) block[j] = StoredChar(block[j]);
+  std::memcpy(out + i, block, size - i);
+}
+
+void EncodeMessageText(std::string_view text, uint8_t* out) {
+  EncodeBlocks(reinterpret_cast<const uint8_t*>(text.data()), out, text.size());
+}
+
+void DecodeBlocks(const uint8_t* __restrict in, uint8_t* __restrict out, size_t size) {
+  size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock)
+    for (size_t j = 0; j < kBlock; ++j) out[i + j] = static_cast<uint8_t>(DecodedMessageChar(in[i + j]));
+  if (i == size) return;
+  uint8_t block[kBlock] = {};
+  std::memcpy(block, in + i, size - i);
+  for (size_t j = 0; j < kBlock; ++j) block[j] = static_cast<uint8_t>(DecodedMessageChar(block[j]));
+  std::memcpy(out + i, block, size - i);
+}
 
 // The header number: no sign blank, zeros on the left up to three characters.
-std::string HeaderNumber(int16_t number) {
-  std::string digits = PlainText(number);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits;
+// Written at out (room for 6 characters); returns the end.
+char* PutHeaderNumber(char* out, int16_t number) {
+  char digits[8];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  for (auto length = end - digits; length < 3; ++length) *out++ = '0';
+  for (const char* d = digits; d != end; ++d) *out++ = *d;
+  return out;
 }
 
 // The message count of MESSPNT.TMP. A negative count is a broken index: the fault
@@ -110,10 +144,19 @@ std::string ErrorContext(RunState& run, int kind, long a, long b, long c, const 
 void QueueMessage(RunState& run, int recipient, const std::string& tag, int number, const std::string& text) {
   // 1. Only players 1..11 get messages.
   if (recipient < 1 || recipient > kPlayers) return;
-  // 2. The header, when there is a tag.
-  const std::string body =
-      tag.empty() ? text : "(-" + tag.substr(0, 2) + HeaderNumber(CheckedWord(number)) + ")" + text;
-  const int16_t length = CheckedWord(static_cast<long long>(body.size()));
+  // 2. The header, when there is a tag; the body is the header and the text.
+  char header[16];  // "(-", two tag characters, up to six of the number, ")"
+  size_t headerSize = 0;
+  if (!tag.empty()) {
+    char* at = header;
+    *at++ = '(';
+    *at++ = '-';
+    for (size_t c = 0; c < 2 && c < tag.size(); ++c) *at++ = tag[c];
+    at = PutHeaderNumber(at, CheckedWord(number));
+    *at++ = ')';
+    headerSize = static_cast<size_t>(at - header);
+  }
+  const int16_t length = CheckedWord(static_cast<long long>(headerSize + text.size()));
 
   // 3. The count N, and N + 1 (a full 16-bit count raises the overflow fault).
   GameFiles& files = run.Files;
@@ -138,9 +181,9 @@ void QueueMessage(RunState& run, int recipient, const std::string& tag, int numb
   CheckedLong(int64_t{position} + length);  // where the next message would start
 
   // 6. Encode the body.
-  std::vector<uint8_t> stored(body.size());
-  const auto* in = reinterpret_cast<const uint8_t*>(body.data());
-  std::transform(in, in + body.size(), stored.data(), [](uint8_t code) { return kStoredChar[code]; });
+  std::vector<uint8_t> stored(headerSize + text.size());
+  for (size_t c = 0; c < headerSize; ++c) stored[c] = StoredChar(static_cast<uint8_t>(header[c]));
+  EncodeMessageText(text, stored.data() + headerSize);
 
   // 7, 5, 3. The text first, then its entry, then the count, so that a failing write
   // never leaves an entry pointing at text that is not there.
@@ -191,10 +234,30 @@ std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& r
   return stored;
 }
 
-std::string DecodeMessageText(const std::vector<uint8_t>& stored) {
+std::span<const uint8_t> ViewQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient,
+                                              std::vector<uint8_t>& buffer) {
+  uint8_t entry[kIndexEntrySize];
+  ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
+  recipient = GetWord(entry + kRecipientAt);
+  const int32_t position = GetLong(entry + kPositionAt);
+  const int16_t length = GetWord(entry + kLengthAt);
+  if (length < 0 || (length > 0 && position < 1))
+    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  if (length == 0) return {};
+  const auto offset = static_cast<size_t>(position - 1);
+  const auto size = static_cast<size_t>(length);
+  const std::vector<uint8_t>& texts = GameFileBytes(*queue.Files, queue.Texts);
+  if (offset + size <= texts.size()) return {texts.data() + offset, size};
+  // A text that runs past the end of MESS.TMP: the bytes past it read as zeros.
+  buffer.assign(size, 0);
+  ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, buffer.data(), size);
+  return buffer;
+}
+
+std::string DecodeMessageText(std::span<const uint8_t> stored) {
   std::string text(stored.size(), '\0');
   static_assert(DecodedMessageChar(kTextShift + 'A') == 'A' && DecodedMessageChar(kTextShift) == kTextShift);
-  for (size_t i = 0; i < stored.size(); ++i) text[i] = DecodedMessageChar(stored[i]);
+  DecodeBlocks(stored.data(), reinterpret_cast<uint8_t*>(text.data()), stored.size());
   return text;
 }
 
@@ -215,13 +278,20 @@ void DumpCommandMessages(RunState& run) {
   // 2.-3. The count, then every entry not withdrawn, in order.
   std::vector<uint8_t> kept(2, 0);
   int16_t keptCount = 0;
-  std::vector<int> own;  // the add-on's messages where they stand after the compaction
+  // The add-on's messages where they stand after the compaction: the noted ones (rising,
+  // as IsOwnMessage reads them) are walked alongside the index; next is the first noted
+  // one not behind entry k.
+  std::vector<int> own;
+  const std::vector<int>& noted = run.Once.OwnMessages;
+  size_t next = 0;
+  kept.reserve(kept.size() + entries.size());
   for (int k = 0; k < count; ++k) {
     const uint8_t* entry = entries.data() + size_t{kIndexEntrySize} * static_cast<size_t>(k);
+    while (next < noted.size() && noted[next] < k + 1) ++next;
     if (GetWord(entry + kRecipientAt) == kWithdrawnRecipient) continue;
     kept.insert(kept.end(), entry, entry + kIndexEntrySize);
     ++keptCount;
-    if (IsOwnMessage(run, k + 1)) own.push_back(keptCount);
+    if (next < noted.size() && noted[next] == k + 1) own.push_back(keptCount);
   }
   PutWord(kept.data(), keptCount);
 

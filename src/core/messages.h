@@ -2,6 +2,7 @@
 // add-on's error log ORBIXERR.LOG.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ MessageQueue OpenMessageQueue(RunState& run);
 void CloseMessageQueue(MessageQueue& queue);
 // The text of a message as MESS.TMP stores it, decoded: every code of 14 or more
 // lowered by 13.
-std::string DecodeMessageText(const std::vector<uint8_t>& stored);
+std::string DecodeMessageText(std::span<const uint8_t> stored);
 // One character as MESS.TMP stores it (its code + 13), decoded.
 constexpr char DecodedMessageChar(uint8_t stored) { return static_cast<char>(stored > 13 ? stored - 13 : stored); }
 // Message k, decoded, and its recipient. An
@@ -50,6 +51,11 @@ constexpr char DecodedMessageChar(uint8_t stored) { return static_cast<char>(sto
 std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient);
 // The same, the text as MESS.TMP stores it (not decoded).
 std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient);
+// The same without a copy: a view of MESS.TMP's bytes as the file layer holds them,
+// valid until the next call into the layer. A text that runs past the end of the file
+// is read into buffer instead, the bytes past the end as zeros.
+std::span<const uint8_t> ViewQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient,
+                                              std::vector<uint8_t>& buffer);
 // Message k's recipient becomes kWithdrawnRecipient.
 void WithdrawQueuedMessage(MessageQueue& queue, int k);
 

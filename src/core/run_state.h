@@ -144,11 +144,12 @@ struct KnownFiles {
 
 // A message of the turn as the command scan reads it, split once for all ten steps:
 // each line without its leading blanks, with its keyword (upper case) and arguments
-// split off, and the keyword's entry in the command table (-1: none).
+// split off, and the keyword's entry in the command table (-1: none). The line, its
+// keyword (as typed) and its arguments are places in the message's decoded text.
 struct ScannedLine {
-  std::string Line;
-  std::string Keyword;
-  std::string Arguments;
+  uint32_t Start = 0, Length = 0;                    // the line
+  uint32_t KeywordLength = 0;                        // the keyword starts the line
+  uint32_t ArgumentsStart = 0, ArgumentsLength = 0;  // its arguments
   int Command = -1;
 };
 
@@ -157,6 +158,12 @@ struct ScannedMessage {
   std::vector<uint8_t> Stored;  // the text as MESS.TMP held it
   std::string Text;             // decoded
   std::vector<ScannedLine> Lines;
+  // The lines (by index) the scan reads as commands, and of those the ones with a known
+  // keyword grouped by the step that carries them out: step s has
+  // StepLines[StepStart[s]] up to StepLines[StepStart[s + 1]].
+  std::vector<int> CommandLines;
+  std::vector<int> StepLines;
+  std::array<int, 12> StepStart{};
 };
 
 struct RunState {

@@ -21,34 +21,61 @@ std::string SignedText(long long value) {
 
 std::string PlainText(long long value) { return std::to_string(value); }
 
-double LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
-  bool digits = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    number += text[i++];
-    digits = true;
+namespace {
+
+// The number a text begins with: *start to *end is its sign, digits, point and digits.
+// True when it is a whole number of up to 15 digits, which a double holds exactly:
+// whole is then its magnitude. False with *start == *end when there is no digit.
+inline bool ReadLeadingNumber(std::string_view text, const char*& start, const char*& end, bool& negative,
+                              unsigned long long& whole) {
+  const char* p = text.data();
+  const char* const e = p + text.size();
+  while (p != e && *p == ' ') ++p;
+  start = p;
+  negative = p != e && *p == '-';
+  if (p != e && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
+  whole = 0;  // wraps past 19 digits, and is only used up to 15
+  while (p != e && static_cast<unsigned>(*p - '0') < 10) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+  const auto wholeDigits = static_cast<size_t>(p - digits);
+  if (p == e || *p != '.') {
+    end = wholeDigits == 0 ? start : p;
+    return wholeDigits > 0 && wholeDigits <= 15;
   }
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      number += text[i++];
-      digits = true;
-    }
-  }
-  if (!digits) return 0;
-  // A whole number of up to 15 digits is exact in a double: no need to ask strtod.
-  const bool sign = number[0] == '-' || number[0] == '+';
-  if (number.size() - (sign ? 1 : 0) <= 15 && number.find('.') == std::string::npos) {
-    long long whole = 0;
-    for (size_t k = sign ? 1 : 0; k < number.size(); ++k) whole = whole * 10 + (number[k] - '0');
-    const auto value = static_cast<double>(whole);
-    return number[0] == '-' ? -value : value;
-  }
-  // strtod gives the correctly rounded value, and infinity for a number too large.
+  const char* const fraction = ++p;
+  while (p != e && static_cast<unsigned>(*p - '0') < 10) ++p;
+  end = wholeDigits == 0 && p == fraction ? start : p;
+  return false;
+}
+
+// strtod gives the correctly rounded value, and infinity for a number too large.
+double StrtodOf(const char* start, const char* end) {
+  const std::string number(start, end);
   return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+  const char *start, *end;
+  bool negative;
+  unsigned long long whole;
+  if (ReadLeadingNumber(text, start, end, negative, whole)) {
+    const auto value = static_cast<double>(whole);
+    return negative ? -value : value;  // "-0" is a negative zero
+  }
+  return start == end ? 0 : StrtodOf(start, end);
+}
+
+long long RoundedLeadingNumber(std::string_view text) {
+  const char *start, *end;
+  bool negative;
+  unsigned long long whole;
+  if (ReadLeadingNumber(text, start, end, negative, whole)) {
+    const auto value = static_cast<long long>(whole);  // a whole number rounds to itself
+    return negative ? -value : value;
+  }
+  return start == end ? 0 : RoundHalfEven(StrtodOf(start, end));
 }
 
 }  // namespace ox

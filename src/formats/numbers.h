@@ -17,5 +17,7 @@ std::string PlainText(long long value);
 // digits, an optional point and digits ("12.5x" -> 12.5, "abc" -> 0, "" -> 0).
 // Huge numbers come back as large doubles (or infinity); never undefined behaviour.
 double LeadingNumber(std::string_view text);
+// RoundHalfEven(LeadingNumber(text)), a whole number without the way through a double.
+long long RoundedLeadingNumber(std::string_view text);
 
 }  // namespace ox

@@ -2,8 +2,6 @@
 
 namespace ox {
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string UpperText(std::string text) {
   for (char& c : text) c = UpperChar(c);
   return text;

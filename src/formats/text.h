@@ -8,7 +8,7 @@
 namespace ox {
 
 // 'a'..'z' to 'A'..'Z'; every other byte as it is.
-char UpperChar(char c);
+constexpr char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperText(std::string text);
 
 std::string WithoutLeadingBlanks(const std::string& text);

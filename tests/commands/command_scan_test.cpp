@@ -282,5 +282,31 @@ TEST(CommandScanTest, AnIndexEntryOutsideMessTmpIsAMessageFaultOnlyWhenItCannotB
   }
 }
 
+TEST(CommandScanTest, AMessageOverwrittenDuringTheScanIsReadAnewInTheLaterSteps) {
+  // The last entry of a damaged index has no text at position 1: the reply to message 1
+  // goes over message 1's own text in step 1. From step 2 on, message 1 holds the reply's
+  // bytes, which are no command message: it is not withdrawn in step 10.
+  TempFolder folder;
+  CommandGame game;
+  const QueuedMessage commands = Commands(1, {"FROBNICATE 1"});
+  game.Messages = {commands, QueuedMessage{2, "to be emptied"}};
+  WriteCommandGame(folder, game);
+  std::vector<uint8_t> index = ReadBytes(folder.File("MESSPNT.TMP"));
+  PutLong(index.data() + 2 + 8 + 2, 1);
+  PutWord(index.data() + 2 + 8 + 6, 0);
+  WriteBytes(folder.File("MESSPNT.TMP"), index);
+  ASSERT_EQ(RunPhaseOneOn(folder).Status, kExitClean);
+
+  const std::string reply = UnknownReply("FROBNICATE 1");
+  ASSERT_LT(reply.size(), commands.Text.size());
+  const std::vector<QueuedMessage> queue = ReadQueueMessages(folder.Path);
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(queue[0].Recipient, 1);
+  EXPECT_EQ(queue[0].Text.substr(0, reply.size()), reply);
+  EXPECT_EQ(queue[0].Text.substr(reply.size()), commands.Text.substr(reply.size()));
+  EXPECT_EQ(queue[2].Recipient, 1);
+  EXPECT_EQ(queue[2].Text, reply);
+}
+
 }  // namespace
 }  // namespace ox::testing

@@ -214,6 +214,60 @@ TEST(QueueMessage, CountRunsUpTo32767) {
 }
 
 // ---------------------------------------------------------------------------
+// Reading the queue.
+// ---------------------------------------------------------------------------
+
+TEST(QueuedStoredText, TheViewHoldsWhatTheCopyHoldsAndFaultsAlike) {
+  struct Case {
+    const char* Name;
+    int32_t Position;
+    int16_t Length;
+    int Fault;
+  };
+  // MESS.TMP holds 20 bytes.
+  const Case cases[] = {
+      {"inside", 3, 10, 0},
+      {"the whole file", 1, 20, 0},
+      {"running past the end", 15, 10, 0},
+      {"starting past the end", 30, 4, 0},
+      {"no text", 0, 0, 0},
+      {"no position", 0, 5, kFaultFileAccess},
+      {"negative length", 1, -2, kFaultFileAccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder folder;
+    RunState run = RunIn(folder);
+    std::vector<uint8_t> texts(20);
+    for (size_t b = 0; b < texts.size(); ++b) texts[b] = static_cast<uint8_t>(0x41 + b);
+    WriteBytes(folder.File("MESSPNT.TMP"), Index(1, {{7, c.Position, c.Length}}));
+    WriteBytes(folder.File("MESS.TMP"), texts);
+    MessageQueue queue = OpenMessageQueue(run);
+    int16_t copyRecipient = 0, viewRecipient = 0;
+    std::vector<uint8_t> copy;
+    EXPECT_EQ(FaultOf([&] { copy = ReadQueuedStoredText(queue, 1, copyRecipient); }), c.Fault);
+    std::vector<uint8_t> buffer;
+    std::vector<uint8_t> view;
+    EXPECT_EQ(FaultOf([&] {
+                const std::span<const uint8_t> v = ViewQueuedStoredText(queue, 1, viewRecipient, buffer);
+                view.assign(v.begin(), v.end());
+              }),
+              c.Fault);
+    if (c.Fault != 0) continue;
+    EXPECT_EQ(view, copy);
+    EXPECT_EQ(view.size(), static_cast<size_t>(c.Length));
+    EXPECT_EQ(viewRecipient, 7);
+    EXPECT_EQ(copyRecipient, 7);
+    // Bytes past the end of the file read as zeros.
+    for (size_t b = 0; b < view.size(); ++b) {
+      const size_t at = static_cast<size_t>(c.Position) - 1 + b;
+      EXPECT_EQ(view[b], at < texts.size() ? texts[at] : 0) << b;
+    }
+    CloseMessageQueue(queue);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // DumpCommandMessages.
 // ---------------------------------------------------------------------------
 

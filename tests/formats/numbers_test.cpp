@@ -36,5 +36,21 @@ TEST(Numbers, LeadingNumberReadsWhatATokenBeginsWith) {
   EXPECT_TRUE(std::signbit(LeadingNumber("-0")));
 }
 
+TEST(Numbers, RoundedLeadingNumberIsTheLeadingNumberRoundedHalfToEven) {
+  // Whole numbers take the short way; the others must still round as the double does.
+  // clang-format off
+  const char* const numbers[] = {
+      "12", "-3", "+4", "abc", "", "-", ".", "0", "-0", "0012", "7 8",
+      "999999999999999", "-999999999999999", "1000000000000000", "9007199254740993",
+      "2.5", "3.5", "-2.5", "0.5", "-0.5", "2.4999", ".5", "12.", "1e5",
+      "99999999999999999999", "-99999999999999999999"};
+  // clang-format on
+  for (const char* n : numbers) EXPECT_EQ(RoundedLeadingNumber(n), RoundHalfEven(LeadingNumber(n))) << n;
+  EXPECT_EQ(RoundedLeadingNumber("2.5"), 2);
+  EXPECT_EQ(RoundedLeadingNumber("-3.5"), -4);
+  EXPECT_EQ(RoundedLeadingNumber(std::string(400, '9')), LLONG_MAX);
+  EXPECT_EQ(RoundedLeadingNumber("-" + std::string(400, '9')), LLONG_MIN);
+}
+
 }  // namespace
 }  // namespace ox
