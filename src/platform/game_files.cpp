@@ -631,6 +631,13 @@ void WriteGameBytes(GameFiles& files, GameFileId id, int64_t offset, const uint8
     RaiseFault(kFaultFileAccess, GameFileNativePath(files, id) + ": a write at byte " + std::to_string(offset) +
                                      " would make the file larger than any game file (" +
                                      std::to_string(kLargestGameFile >> 20) + " MiB)");
+  // Bytes written just past the end of a file that is not in memory (the message texts
+  // after phase 1) are added to it as a log's lines are: it is not read for them.
+  Probe(files, f);
+  if (!f.Loaded && !f.IsFolder && f.Length >= 0 && offset == f.Length) {
+    AppendGameBytes(files, id, data, count);
+    return;
+  }
   Load(files, f);
   if (f.Length >= 0 && static_cast<uint64_t>(offset) + count <= f.Bytes.size() &&
       (count == 0 || std::memcmp(f.Bytes.data() + offset, data, count) == 0)) {
