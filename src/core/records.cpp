@@ -1,5 +1,8 @@
 #include "core/records.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/run_state.h"
 #include "formats/text.h"
 #include "platform/binfile.h"
@@ -39,21 +42,31 @@ struct LayoutCheck {
   }
 };
 
+// On a little-endian machine a run of characters or words lies in memory as it lies in
+// the file: it moves in one copy. Elsewhere each word is put together from its bytes.
+constexpr bool kFileOrder = std::endian::native == std::endian::little;
+
 struct Decoder {
   const uint8_t* B;
   void Word(int offset, int16_t& f) const { f = GetWord(B + offset); }
   void Long(int offset, int32_t& f) const { f = GetLong(B + offset); }
   template <size_t N>
   void Chars(int offset, std::array<char, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = static_cast<char>(B[offset + i]);
+    std::memcpy(f.data(), B + offset, N);
   }
   template <size_t N>
   void Words(int offset, std::array<int16_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = GetWord(B + offset + 2 * i);
+    if constexpr (kFileOrder)
+      std::memcpy(f.data(), B + offset, 2 * N);
+    else
+      for (size_t i = 0; i < N; ++i) f[i] = GetWord(B + offset + 2 * i);
   }
   template <size_t N>
   void Longs(int offset, std::array<int32_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = GetLong(B + offset + 4 * i);
+    if constexpr (kFileOrder)
+      std::memcpy(f.data(), B + offset, 4 * N);
+    else
+      for (size_t i = 0; i < N; ++i) f[i] = GetLong(B + offset + 4 * i);
   }
 };
 
@@ -63,15 +76,21 @@ struct Encoder {
   void Long(int offset, const int32_t& f) const { PutLong(B + offset, f); }
   template <size_t N>
   void Chars(int offset, const std::array<char, N>& f) const {
-    for (size_t i = 0; i < N; ++i) B[offset + i] = static_cast<uint8_t>(f[i]);
+    std::memcpy(B + offset, f.data(), N);
   }
   template <size_t N>
   void Words(int offset, const std::array<int16_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) PutWord(B + offset + 2 * i, f[i]);
+    if constexpr (kFileOrder)
+      std::memcpy(B + offset, f.data(), 2 * N);
+    else
+      for (size_t i = 0; i < N; ++i) PutWord(B + offset + 2 * i, f[i]);
   }
   template <size_t N>
   void Longs(int offset, const std::array<int32_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) PutLong(B + offset + 4 * i, f[i]);
+    if constexpr (kFileOrder)
+      std::memcpy(B + offset, f.data(), 4 * N);
+    else
+      for (size_t i = 0; i < N; ++i) PutLong(B + offset + 4 * i, f[i]);
   }
 };
 

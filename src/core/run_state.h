@@ -65,6 +65,36 @@ struct Universe {
   bool ShortHostConfig = false;
 };
 
+// The planets by position and by owner: built from PlanetTable when first asked for, and
+// built again whenever it differs from the copy it was built from, so it holds whatever
+// changed the table and whenever (positions.h). Starbases are looked up in BaseOwner as
+// it stands.
+struct PlanetPlace {
+  uint32_t Key = 0;    // x and y as one number
+  int16_t Planet = 0;  // the lowest planet there; 0: the slot is free
+};
+constexpr size_t kPlanetPlaceSlots = 1024;  // a power of two, twice the planets and more
+
+struct PlanetIndex {
+  bool Built = false;
+  std::array<PlanetEntry, kPlanets + 1> Planets{};  // the table it was built from
+  std::array<PlanetPlace, kPlanetPlaceSlots> Places{};
+  std::array<int16_t, kPlanets + 1> NextThere{};           // the next higher planet at the same place; 0: none
+  std::array<std::vector<int16_t>, kPlayers + 1> Owned{};  // each player's planets, ascending
+};
+
+// The ships whose mission makes the planet they orbit happier (AUTOTAX), where they are:
+// found from ShipTable when first asked for, and found again whenever ShipTable, the
+// players' races, the mission or MaxShips differ from what they were found from.
+struct HappinessShips {
+  bool Built = false;
+  int16_t Mission = 0;
+  int MaxShips = 0;
+  std::array<int16_t, kPlayers + 1> PlayerRace{};
+  std::array<ShipEntry, kShipSlots + 1> Ships{};
+  std::vector<std::array<int16_t, 2>> At;
+};
+
 // Sets that live for one run only.
 struct PerRunSets {
   std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
@@ -184,6 +214,10 @@ struct RunState {
   KnownFiles Known;
   // The command scan's reading of each message of the turn, by message number.
   std::vector<ScannedMessage> ScannedMessages;
+  // Lookups kept beside the universe tables (they check the tables on every use, so
+  // they are refreshed behind a const reference, too).
+  mutable PlanetIndex PlanetLookup;
+  mutable HappinessShips HappyShips;
 };
 
 // A player number: 1..11.
