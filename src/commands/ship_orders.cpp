@@ -48,9 +48,10 @@ std::array<char, 3> FriendlyCodeOf(const std::string& token) {
   return code;
 }
 
-// An EXTMISSION number: the nearest integer, 0 for a token of four or more characters.
+// An EXTMISSION number (n in 1..4): the nearest integer, 0 for a token of four or more
+// characters.
 long long ShortNumber(const Arguments& args, int n) {
-  return Token(args, n).size() >= kLongMissionToken ? 0 : TokenWhole(args, n);
+  return args.Tokens[static_cast<size_t>(n)].size() >= kLongMissionToken ? 0 : TokenWhole(args, n);
 }
 
 }  // namespace

@@ -95,6 +95,16 @@ struct HappinessShips {
   std::vector<std::array<int16_t, 2>> At;
 };
 
+// The configuration report as last built (config.h): the same for every player while
+// the configuration, the race adjectives and the language pack in use stay as they were.
+struct ConfigReportTexts {
+  bool Built = false;
+  std::vector<uint8_t> Config;  // the configuration block it shows, as stored
+  int16_t LanguagePackMode = 0;
+  std::array<std::string, kPlayers + 1> Adjectives{};
+  std::vector<std::string> Messages;
+};
+
 // Sets that live for one run only.
 struct PerRunSets {
   std::array<bool, kPlanets + 1> BaseSwept{};  // the starbase's once-a-turn service is used
@@ -218,6 +228,7 @@ struct RunState {
   // they are refreshed behind a const reference, too).
   mutable PlanetIndex PlanetLookup;
   mutable HappinessShips HappyShips;
+  ConfigReportTexts ConfigReport;
 };
 
 // A player number: 1..11.
