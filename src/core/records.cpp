@@ -301,6 +301,16 @@ void ReadRecordAt(RunState& run, GameFileId file, int64_t offset, R& rec, Decode
   rec = decode(bytes.data());
 }
 
+// A whole record read straight into the caller's buffer: the walk decodes every field
+// (the layout proofs above), so nothing the buffer held before is left.
+template <int Size, class R, class WalkFn>
+void ReadRecordInto(RunState& run, GameFileId file, int64_t offset, R& rec, WalkFn walk) {
+  std::array<uint8_t, Size> bytes;
+  ReadGameBytes(run.Files, file, offset, bytes.data(), bytes.size());
+  Decoder io{bytes.data()};
+  walk(io, rec);
+}
+
 template <int Size, class R, class DecodeFn>
 void ReadRecordAt(RunState& run, const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
   ReadRecordAt<Size>(run, FindGameFile(run.Files, path), offset, rec, decode);
@@ -450,18 +460,16 @@ constexpr const char* kKnownFileNames[kKnownFileCount] = {
 // clang-format on
 }  // namespace
 
-KnownFiles& KnownFilesOf(RunState& run) {
+KnownFiles& RenewKnownFiles(RunState& run) {
   KnownFiles& known = run.Known;
-  if (known.In != &run.Files || known.Folder != run.GameFolder) {
-    known.In = &run.Files;
-    known.Folder = run.GameFolder;
-    known.Ids.fill(-1);
-    known.PlayerPack = -2;
-    known.PlayerTexts.clear();
-    known.PlayerTextKnown.clear();
-    known.ConsolePack = -2;
-    known.Lookups.fill(-2);
-  }
+  known.In = &run.Files;
+  known.Folder = run.GameFolder;
+  known.Ids.fill(-1);
+  known.PlayerPack = -2;
+  known.PlayerTexts.clear();
+  known.PlayerTextKnown.clear();
+  known.ConsolePack = -2;
+  known.Lookups.fill(-2);
   return known;
 }
 
@@ -511,7 +519,8 @@ GameFileId NameFile(RunState& run, LookedUpFile which, const char* name) {
 // ---------------------------------------------------------------------------
 
 void ReadPlanet(RunState& run, int n, PlanetRecord& rec) {
-  ReadRecordAt<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec, DecodePlanet);
+  ReadRecordInto<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec,
+                                    [](Decoder& io, PlanetRecord& r) { WalkPlanet(io, r); });
 }
 
 void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
@@ -519,7 +528,8 @@ void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
 }
 
 void ReadShip(RunState& run, int n, ShipRecord& rec) {
-  ReadRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, DecodeShip);
+  ReadRecordInto<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec,
+                                  [](Decoder& io, ShipRecord& r) { WalkShip(io, r); });
 }
 
 std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
@@ -533,19 +543,20 @@ std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
 void WriteShip(RunState& run, int n, const ShipRecord& rec) {
   // Both files or neither: SHIPXY.HST is opened for writing first (a write of no bytes),
   // so one that cannot be written stops the write before SHIP.HST changes.
-  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), 0, nullptr, 0);
+  const GameFileId positions = KnownFileId(run, kShipPositionFile);
+  WriteGameBytes(run.Files, positions, 0, nullptr, 0);
   WriteRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, EncodeShip);
   // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
   std::array<uint8_t, 6> position{};
   PutWord(position.data() + 0, rec.X);
   PutWord(position.data() + 2, rec.Y);
   PutWord(position.data() + 4, rec.Owner);
-  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), ShipPositionOffset(n), position.data(),
-                 position.size());
+  WriteGameBytes(run.Files, positions, ShipPositionOffset(n), position.data(), position.size());
 }
 
 void ReadBase(RunState& run, int n, BaseRecord& rec) {
-  ReadRecordAt<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec, DecodeBase);
+  ReadRecordInto<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec,
+                                  [](Decoder& io, BaseRecord& r) { WalkBase(io, r); });
 }
 
 void WriteBase(RunState& run, int n, const BaseRecord& rec) {

@@ -209,6 +209,16 @@ struct TrueHullRow {
 };
 constexpr int kTrueHullRowSize = 40;
 
+// Where the universe pass finds the few fields it reads without decoding a whole record.
+constexpr int kPlanetOwnerAt = 0;
+constexpr int kPlanetMinedTritaniumAt = 17;  // then duranium at 21, molybdenum at 25
+constexpr int kShipOwnerAt = 2;
+constexpr int kShipFriendlyCodeAt = 4;
+constexpr int kShipXAt = 13;
+constexpr int kShipYAt = 15;
+constexpr int kShipMissionAt = 33;
+constexpr int kBaseOwnerAt = 2;
+
 // Byte offset of record n in its file (n counted from 1).
 constexpr int64_t PlanetRecordOffset(int n) { return 2 + int64_t{kPlanetRecordSize} * (n - 1); }
 constexpr int64_t ShipRecordOffset(int n) { return 2 + int64_t{kShipRecordSize} * (n - 1); }

@@ -242,7 +242,12 @@ inline int RaceOf(const RunState& run, long long player) {
 inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }
 
 // The known files of the run, found anew when the files or the game folder changed.
-KnownFiles& KnownFilesOf(RunState& run);
+KnownFiles& RenewKnownFiles(RunState& run);
+inline KnownFiles& KnownFilesOf(RunState& run) {
+  KnownFiles& known = run.Known;
+  if (known.In == &run.Files && known.Folder == run.GameFolder) return known;
+  return RenewKnownFiles(run);
+}
 // The id of one of the known files of the game folder, looked up when not known yet.
 GameFileId FindKnownFile(RunState& run, KnownFile file);
 inline GameFileId KnownFileId(RunState& run, KnownFile file) {

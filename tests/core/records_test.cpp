@@ -125,6 +125,24 @@ TEST(RecordCodec, ShipFieldsAtTheirOffsets) {
   EXPECT_EQ(s.Megacredits, W(105));
 }
 
+TEST(RecordCodec, FieldsReadWithoutDecodingAreWhereTheDecodeFindsThem) {
+  const auto planet = Ramp(kPlanetRecordSize);
+  const PlanetRecord p = DecodePlanet(planet.data());
+  EXPECT_EQ(GetWord(planet.data() + kPlanetOwnerAt), p.Owner);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt), p.MinedTritanium);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt + 4), p.MinedDuranium);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt + 8), p.MinedMolybdenum);
+  const auto ship = Ramp(kShipRecordSize);
+  const ShipRecord s = DecodeShip(ship.data());
+  EXPECT_EQ(GetWord(ship.data() + kShipOwnerAt), s.Owner);
+  EXPECT_EQ(GetWord(ship.data() + kShipXAt), s.X);
+  EXPECT_EQ(GetWord(ship.data() + kShipYAt), s.Y);
+  EXPECT_EQ(GetWord(ship.data() + kShipMissionAt), s.Mission);
+  EXPECT_EQ(static_cast<char>(ship[kShipFriendlyCodeAt]), s.FriendlyCode[0]);
+  const auto base = Ramp(kBaseRecordSize);
+  EXPECT_EQ(GetWord(base.data() + kBaseOwnerAt), DecodeBase(base.data()).Owner);
+}
+
 TEST(RecordCodec, BaseFieldsAtTheirOffsets) {
   const auto b = Ramp(kBaseRecordSize);
   const BaseRecord r = DecodeBase(b.data());
