@@ -466,8 +466,8 @@ KnownFiles& RenewKnownFiles(RunState& run) {
   known.Folder = run.GameFolder;
   known.Ids.fill(-1);
   known.PlayerPack = -2;
-  known.PlayerTexts.clear();
-  known.PlayerTextKnown.clear();
+  // The texts stay where they are (a caller may still read one); each is looked up anew.
+  known.PlayerTextKnown.assign(known.PlayerTextKnown.size(), false);
   known.ConsolePack = -2;
   known.Lookups.fill(-2);
   return known;

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,9 +173,12 @@ struct KnownFiles {
   // the player texts' LANG.PLN (-1 none, the built-in pack) and the console texts'
   // pack; -2 while not looked up yet.
   GameFileId PlayerPack = -2;
-  // The player texts looked up so far, by number (kept while the folder is held).
+  // The player texts by number, where PlayerText leaves them; known: looked up while the
+  // folder is held, so they hold for the rest of the run. A number outside the texts
+  // has a place of its own.
   std::vector<std::string> PlayerTexts;
   std::vector<bool> PlayerTextKnown;
+  std::map<int, std::string> OtherPlayerTexts;
   GameFileId ConsolePack = -2;
   int16_t ConsolePackMode = -1;  // the LanguagePackMode the console pack was found for
   // The ship part files and the name files, wherever they were found (-2: not yet);
