@@ -533,9 +533,8 @@ void ReadShip(RunState& run, int n, ShipRecord& rec) {
 }
 
 std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
-  constexpr int kFriendlyCodeAt = 4;
   std::array<uint8_t, 3> bytes;
-  ReadGameBytes(run.Files, KnownFileId(run, kShipFile), ShipRecordOffset(n) + kFriendlyCodeAt, bytes.data(),
+  ReadGameBytes(run.Files, KnownFileId(run, kShipFile), ShipRecordOffset(n) + kShipFriendlyCodeAt, bytes.data(),
                 bytes.size());
   return {static_cast<char>(bytes[0]), static_cast<char>(bytes[1]), static_cast<char>(bytes[2])};
 }

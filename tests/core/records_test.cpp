@@ -254,6 +254,28 @@ TEST(RecordAccess, PlanetGoesToItsRecordAndLeavesTheFileHead) {
   EXPECT_EQ(bytes, Ramp(kPlanetRecordSize));
 }
 
+TEST(RecordAccess, FriendlyCodesInPlaceAreTheCodesTheFileGives) {
+  // SHIP.HST cut inside ship 3's friendly code: ships 1 and 2 whole, ship 3 with one
+  // byte of its code, ship 4 past the end.
+  TempFolder folder;
+  RunState run = RunIn(folder);
+  std::vector<uint8_t> ships = {0x02, 0x00};
+  for (int n = 1; n <= 3; ++n) {
+    const auto record = Ramp(kShipRecordSize);
+    ships.insert(ships.end(), record.begin(), record.end());
+    ships[static_cast<size_t>(ShipOffset(n) + 4)] = static_cast<uint8_t>('A' + n);
+  }
+  ships.resize(static_cast<size_t>(ShipOffset(3) + 5));
+  WriteBytes(folder.File("SHIP.HST"), ships);
+  const std::vector<uint8_t>& inPlace = GameFileBytes(run.Files, KnownFileId(run, kShipFile));
+  ASSERT_EQ(inPlace, ships);
+  const std::array<char, 3> expected[] = {{'B', 6, 7}, {'C', 6, 7}, {'D', 0, 0}, {0, 0, 0}};
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(ShipFriendlyCodeIn(inPlace, n), expected[n - 1]) << n;
+    EXPECT_EQ(ShipFriendlyCode(run, n), expected[n - 1]) << n;
+  }
+}
+
 TEST(RecordAccess, RecordPastTheEndReadsAsZeros) {
   TempFolder folder;
   RunState run = RunIn(folder);
