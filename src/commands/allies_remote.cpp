@@ -42,10 +42,13 @@ void AlliesCommand(RunState& run, const std::string& keyword, std::string& argum
     Refuse(run, Reason::BadRace);
     return;
   }
-  std::string allies;
-  for (int r = 1; r <= kPlayers; ++r)
-    if (r != player && IsAlly(run, player, r)) allies += " " + PlainText(r);
-  DoneWithText(run, Did::AlliesNow, WithoutLeadingBlanks(allies));
+  std::string allies;  // "2 5 7"
+  for (int r = 1; r <= kPlayers; ++r) {
+    if (r == player || !IsAlly(run, player, r)) continue;
+    if (!allies.empty()) allies += ' ';
+    allies += PlainText(r);
+  }
+  DoneWithText(run, Did::AlliesNow, allies);
 }
 
 void UpdateAlliance(RunState& run, int player, int race, bool add, bool singleAlliance) {

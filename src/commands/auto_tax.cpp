@@ -1,13 +1,17 @@
 #include "commands/auto_tax.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "commands/arguments.h"
 #include "core/host_config.h"
 #include "core/messages.h"
+#include "core/positions.h"
 #include "core/receipts.h"
 #include "core/records.h"
 #include "core/run_state.h"
@@ -35,17 +39,37 @@ int16_t TaxOf(double value) {
 // The square root of a clan count in units of 10000 clans; a negative count is none.
 double ClanRoot(int32_t clans) { return std::sqrt(clans > 0 ? clans / 10000.0 : 0.0); }
 
-// The ships at the planet's position that give the happiness bonus.
-// Of every ship that gives the bonus, where it is (found once for all the planets).
-std::vector<std::array<int16_t, 2>> BonusShipPositions(const RunState& run) {
+// Of every ship that gives the happiness bonus, where it is; found again only when the
+// tables it comes from changed since the last AUTOTAX.
+static_assert(std::has_unique_object_representations_v<ShipEntry>, "compared byte by byte");
+
+const std::vector<std::array<int16_t, 2>>& BonusShipPositions(const RunState& run) {
   const int16_t mission = run.Host.HostKind == kHostSrace ? kBonusMissionSrace : kBonusMission;
-  std::vector<std::array<int16_t, 2>> at;
+  HappinessShips& known = run.HappyShips;
+  const Universe& world = run.World;
+  if (known.Built && known.Mission == mission && known.MaxShips == run.MaxShips &&
+      known.PlayerRace == world.PlayerRace &&
+      std::memcmp(known.Ships.data(), world.ShipTable.data(), sizeof world.ShipTable) == 0)
+    return known.At;
+  known.Mission = mission;
+  known.MaxShips = run.MaxShips;
+  known.PlayerRace = world.PlayerRace;
+  known.Ships = world.ShipTable;
+  known.At.clear();
   for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
-    const ShipEntry& ship = run.World.ShipTable[static_cast<size_t>(s)];
+    const ShipEntry& ship = world.ShipTable[static_cast<size_t>(s)];
     if (ship.Mission != mission || ship.Owner < 1 || ship.Owner > kPlayers) continue;
-    if (run.World.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace) at.push_back({ship.X, ship.Y});
+    if (world.PlayerRace[static_cast<size_t>(ship.Owner)] == kBonusRace) known.At.push_back({ship.X, ship.Y});
   }
-  return at;
+  known.Built = true;
+  return known.At;
+}
+
+// The friendly code without its trailing blanks is the filter.
+bool CodeIs(const std::array<char, 3>& code, const std::string& filter) {
+  size_t n = code.size();
+  while (n > 0 && code[n - 1] == ' ') --n;
+  return filter.size() == n && std::equal(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(n), filter.begin());
 }
 
 int BonusShipsAt(const std::vector<std::array<int16_t, 2>>& bonusShips, int16_t x, int16_t y) {
@@ -84,19 +108,26 @@ void AutoTaxPlanets(RunState& run, int player, int level, const std::string& fil
   const bool filtered = !filter.empty() && filter[0] != '*';
   int taxed = 0;
   const bool bonusOn = HappyStarbasePlanetsOn(run);
-  const auto bonusShips = bonusOn ? BonusShipPositions(run) : std::vector<std::array<int16_t, 2>>{};
-  for (int p = 1; p <= kPlanets; ++p) {
+  // The player's planets as PlanetTable has them now; nothing below changes the table.
+  const std::vector<int16_t>& owned = PlanetsOwnedBy(run, player);
+  std::array<int16_t, kPlanets> planets;
+  const size_t count = std::min(owned.size(), planets.size());
+  std::copy_n(owned.begin(), count, planets.begin());
+  const std::vector<std::array<int16_t, 2>>* bonusShips = nullptr;  // found at the first planet taxed
+  for (size_t i = 0; i < count; ++i) {
+    const int p = planets[i];
     const PlanetEntry& entry = run.World.PlanetTable[static_cast<size_t>(p)];
-    if (entry.Owner != player) continue;
     try {
       // 1. The planet; with a filter only the planets of that friendly code.
       PlanetRecord planet;
       ReadPlanet(run, p, planet);
-      if (filtered && WithoutTrailingBlanks(FieldText(planet.FriendlyCode)) != filter) continue;
+      if (filtered && !CodeIs(planet.FriendlyCode, filter)) continue;
       // 2.-3. The happiness bonus of the ships in orbit (the host's word that switches
       //       the happy starbase planets on switches this bonus on too).
+      if (bonusOn && bonusShips == nullptr) bonusShips = &BonusShipPositions(run);
       const double bonus =
-          bonusOn ? static_cast<double>(BonusShipsAt(bonusShips, entry.X, entry.Y)) * StarbaseHappinessBonus(run) : 0.0;
+          bonusOn ? static_cast<double>(BonusShipsAt(*bonusShips, entry.X, entry.Y)) * StarbaseHappinessBonus(run)
+                  : 0.0;
       // 4.-5. The two taxes.
       planet.NativeTax = NativeTaxFor(planet, target, bonus);
       planet.ColonistTax = ColonistTaxFor(planet, target, bonus, hot);

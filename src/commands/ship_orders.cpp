@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "commands/arguments.h"
 #include "core/receipts.h"
@@ -48,9 +50,10 @@ std::array<char, 3> FriendlyCodeOf(const std::string& token) {
   return code;
 }
 
-// An EXTMISSION number: the nearest integer, 0 for a token of four or more characters.
+// An EXTMISSION number (n in 1..4): the nearest integer, 0 for a token of four or more
+// characters.
 long long ShortNumber(const Arguments& args, int n) {
-  return Token(args, n).size() >= kLongMissionToken ? 0 : TokenWhole(args, n);
+  return args.Tokens[static_cast<size_t>(n)].size() >= kLongMissionToken ? 0 : TokenWhole(args, n);
 }
 
 }  // namespace
@@ -91,8 +94,14 @@ void WaypointCommand(RunState& run, const std::string& /*keyword*/, std::string&
   //    position of the first of them, for the whole group.
   const std::array<char, 3> code = FriendlyCodeOf(group);
   int moved = 0;
+  // The codes are read from SHIP.HST's bytes in place, found at the first ship of the
+  // player and again after each ship written.
+  const std::vector<uint8_t>* shipFile = nullptr;
   for (int s = 1; s <= run.MaxShips; ++s) {
-    if (!PlayerOwnsShip(run, s, player) || ShipFriendlyCode(run, s) != code) continue;
+    if (!PlayerOwnsShip(run, s, player)) continue;
+    if (shipFile == nullptr) shipFile = &GameFileBytes(run.Files, KnownFileId(run, kShipFile));
+    if (ShipFriendlyCodeIn(*shipFile, s) != code) continue;
+    shipFile = nullptr;
     ReadShip(run, s, rec);
     if (x == 0) x = rec.X;
     if (y == 0) y = rec.Y;

@@ -1,7 +1,10 @@
 #include "core/config.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -276,16 +279,36 @@ void SendConfigReport(RunState& run, int player) {
   // Once per player and run, whether asked by CONFIG or sent after a change.
   if (!run.Once.ConfigReportSent.insert(player).second) return Refuse(run, Reason::ReportSentAlready);
   Done(run, Did::ConfigReportSent);
-  const std::string messages[] = {
-      RefitFeeMessage(run),
-      FighterCostMessage(run),
-      ServicesMessage(run),
-      CommandsMessage(run),
-      BaseCommandsAndMissionsMessage(run),
-      MoreMissionsMessage(run),
-      AntiScanMessage(run),
-  };
-  for (const std::string& text : messages) QueueMessage(run, player, "g0", player, text);
+  // The report built for an earlier player, while what it shows is unchanged.
+  ConfigReportTexts& report = run.ConfigReport;
+  std::vector<uint8_t> config = ConfigBytes(run.Config);
+  std::array<std::string, kPlayers + 1> adjectives{};
+  bool same = report.Built && report.LanguagePackMode == run.LanguagePackMode && report.Config == config;
+  for (int r = 1; same && r <= kPlayers; ++r) {
+    adjectives[static_cast<size_t>(r)] = Adjective(run, r);
+    same = adjectives[static_cast<size_t>(r)] == report.Adjectives[static_cast<size_t>(r)];
+  }
+  if (!same) {
+    const int16_t mode = run.LanguagePackMode;
+    report.Built = false;
+    report.Messages = {
+        RefitFeeMessage(run),
+        FighterCostMessage(run),
+        ServicesMessage(run),
+        CommandsMessage(run),
+        BaseCommandsAndMissionsMessage(run),
+        MoreMissionsMessage(run),
+        AntiScanMessage(run),
+    };
+    // A pack given up on the way gave some texts of each kind: that report is not kept.
+    if (mode == run.LanguagePackMode) {
+      for (int r = 1; r <= kPlayers; ++r) report.Adjectives[static_cast<size_t>(r)] = Adjective(run, r);
+      report.Config = std::move(config);
+      report.LanguagePackMode = mode;
+      report.Built = true;
+    }
+  }
+  for (const std::string& text : report.Messages) QueueMessage(run, player, "g0", player, text);
 }
 
 }  // namespace ox

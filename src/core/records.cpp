@@ -1,5 +1,8 @@
 #include "core/records.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/run_state.h"
 #include "formats/text.h"
 #include "platform/binfile.h"
@@ -39,21 +42,31 @@ struct LayoutCheck {
   }
 };
 
+// On a little-endian machine a run of characters or words lies in memory as it lies in
+// the file: it moves in one copy. Elsewhere each word is put together from its bytes.
+constexpr bool kFileOrder = std::endian::native == std::endian::little;
+
 struct Decoder {
   const uint8_t* B;
   void Word(int offset, int16_t& f) const { f = GetWord(B + offset); }
   void Long(int offset, int32_t& f) const { f = GetLong(B + offset); }
   template <size_t N>
   void Chars(int offset, std::array<char, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = static_cast<char>(B[offset + i]);
+    std::memcpy(f.data(), B + offset, N);
   }
   template <size_t N>
   void Words(int offset, std::array<int16_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = GetWord(B + offset + 2 * i);
+    if constexpr (kFileOrder)
+      std::memcpy(f.data(), B + offset, 2 * N);
+    else
+      for (size_t i = 0; i < N; ++i) f[i] = GetWord(B + offset + 2 * i);
   }
   template <size_t N>
   void Longs(int offset, std::array<int32_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) f[i] = GetLong(B + offset + 4 * i);
+    if constexpr (kFileOrder)
+      std::memcpy(f.data(), B + offset, 4 * N);
+    else
+      for (size_t i = 0; i < N; ++i) f[i] = GetLong(B + offset + 4 * i);
   }
 };
 
@@ -63,15 +76,21 @@ struct Encoder {
   void Long(int offset, const int32_t& f) const { PutLong(B + offset, f); }
   template <size_t N>
   void Chars(int offset, const std::array<char, N>& f) const {
-    for (size_t i = 0; i < N; ++i) B[offset + i] = static_cast<uint8_t>(f[i]);
+    std::memcpy(B + offset, f.data(), N);
   }
   template <size_t N>
   void Words(int offset, const std::array<int16_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) PutWord(B + offset + 2 * i, f[i]);
+    if constexpr (kFileOrder)
+      std::memcpy(B + offset, f.data(), 2 * N);
+    else
+      for (size_t i = 0; i < N; ++i) PutWord(B + offset + 2 * i, f[i]);
   }
   template <size_t N>
   void Longs(int offset, const std::array<int32_t, N>& f) const {
-    for (size_t i = 0; i < N; ++i) PutLong(B + offset + 4 * i, f[i]);
+    if constexpr (kFileOrder)
+      std::memcpy(B + offset, f.data(), 4 * N);
+    else
+      for (size_t i = 0; i < N; ++i) PutLong(B + offset + 4 * i, f[i]);
   }
 };
 
@@ -282,6 +301,16 @@ void ReadRecordAt(RunState& run, GameFileId file, int64_t offset, R& rec, Decode
   rec = decode(bytes.data());
 }
 
+// A whole record read straight into the caller's buffer: the walk decodes every field
+// (the layout proofs above), so nothing the buffer held before is left.
+template <int Size, class R, class WalkFn>
+void ReadRecordInto(RunState& run, GameFileId file, int64_t offset, R& rec, WalkFn walk) {
+  std::array<uint8_t, Size> bytes;
+  ReadGameBytes(run.Files, file, offset, bytes.data(), bytes.size());
+  Decoder io{bytes.data()};
+  walk(io, rec);
+}
+
 template <int Size, class R, class DecodeFn>
 void ReadRecordAt(RunState& run, const std::string& path, int64_t offset, R& rec, DecodeFn decode) {
   ReadRecordAt<Size>(run, FindGameFile(run.Files, path), offset, rec, decode);
@@ -431,18 +460,16 @@ constexpr const char* kKnownFileNames[kKnownFileCount] = {
 // clang-format on
 }  // namespace
 
-KnownFiles& KnownFilesOf(RunState& run) {
+KnownFiles& RenewKnownFiles(RunState& run) {
   KnownFiles& known = run.Known;
-  if (known.In != &run.Files || known.Folder != run.GameFolder) {
-    known.In = &run.Files;
-    known.Folder = run.GameFolder;
-    known.Ids.fill(-1);
-    known.PlayerPack = -2;
-    known.PlayerTexts.clear();
-    known.PlayerTextKnown.clear();
-    known.ConsolePack = -2;
-    known.Lookups.fill(-2);
-  }
+  known.In = &run.Files;
+  known.Folder = run.GameFolder;
+  known.Ids.fill(-1);
+  known.PlayerPack = -2;
+  // The texts stay where they are (a caller may still read one); each is looked up anew.
+  known.PlayerTextKnown.assign(known.PlayerTextKnown.size(), false);
+  known.ConsolePack = -2;
+  known.Lookups.fill(-2);
   return known;
 }
 
@@ -492,7 +519,8 @@ GameFileId NameFile(RunState& run, LookedUpFile which, const char* name) {
 // ---------------------------------------------------------------------------
 
 void ReadPlanet(RunState& run, int n, PlanetRecord& rec) {
-  ReadRecordAt<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec, DecodePlanet);
+  ReadRecordInto<kPlanetRecordSize>(run, KnownFileId(run, kPlanetFile), PlanetRecordOffset(n), rec,
+                                    [](Decoder& io, PlanetRecord& r) { WalkPlanet(io, r); });
 }
 
 void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
@@ -500,13 +528,13 @@ void WritePlanet(RunState& run, int n, const PlanetRecord& rec) {
 }
 
 void ReadShip(RunState& run, int n, ShipRecord& rec) {
-  ReadRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, DecodeShip);
+  ReadRecordInto<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec,
+                                  [](Decoder& io, ShipRecord& r) { WalkShip(io, r); });
 }
 
 std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
-  constexpr int kFriendlyCodeAt = 4;
   std::array<uint8_t, 3> bytes;
-  ReadGameBytes(run.Files, KnownFileId(run, kShipFile), ShipRecordOffset(n) + kFriendlyCodeAt, bytes.data(),
+  ReadGameBytes(run.Files, KnownFileId(run, kShipFile), ShipRecordOffset(n) + kShipFriendlyCodeAt, bytes.data(),
                 bytes.size());
   return {static_cast<char>(bytes[0]), static_cast<char>(bytes[1]), static_cast<char>(bytes[2])};
 }
@@ -514,19 +542,20 @@ std::array<char, 3> ShipFriendlyCode(RunState& run, int n) {
 void WriteShip(RunState& run, int n, const ShipRecord& rec) {
   // Both files or neither: SHIPXY.HST is opened for writing first (a write of no bytes),
   // so one that cannot be written stops the write before SHIP.HST changes.
-  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), 0, nullptr, 0);
+  const GameFileId positions = KnownFileId(run, kShipPositionFile);
+  WriteGameBytes(run.Files, positions, 0, nullptr, 0);
   WriteRecordAt<kShipRecordSize>(run, KnownFileId(run, kShipFile), ShipRecordOffset(n), rec, EncodeShip);
   // SHIPXY.HST: x, y and owner; the fourth word of the position record stays.
   std::array<uint8_t, 6> position{};
   PutWord(position.data() + 0, rec.X);
   PutWord(position.data() + 2, rec.Y);
   PutWord(position.data() + 4, rec.Owner);
-  WriteGameBytes(run.Files, KnownFileId(run, kShipPositionFile), ShipPositionOffset(n), position.data(),
-                 position.size());
+  WriteGameBytes(run.Files, positions, ShipPositionOffset(n), position.data(), position.size());
 }
 
 void ReadBase(RunState& run, int n, BaseRecord& rec) {
-  ReadRecordAt<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec, DecodeBase);
+  ReadRecordInto<kBaseRecordSize>(run, KnownFileId(run, kBaseFile), BaseRecordOffset(n), rec,
+                                  [](Decoder& io, BaseRecord& r) { WalkBase(io, r); });
 }
 
 void WriteBase(RunState& run, int n, const BaseRecord& rec) {

@@ -209,6 +209,16 @@ struct TrueHullRow {
 };
 constexpr int kTrueHullRowSize = 40;
 
+// Where the universe pass finds the few fields it reads without decoding a whole record.
+constexpr int kPlanetOwnerAt = 0;
+constexpr int kPlanetMinedTritaniumAt = 17;  // then duranium at 21, molybdenum at 25
+constexpr int kShipOwnerAt = 2;
+constexpr int kShipFriendlyCodeAt = 4;
+constexpr int kShipXAt = 13;
+constexpr int kShipYAt = 15;
+constexpr int kShipMissionAt = 33;
+constexpr int kBaseOwnerAt = 2;
+
 // Byte offset of record n in its file (n counted from 1).
 constexpr int64_t PlanetRecordOffset(int n) { return 2 + int64_t{kPlanetRecordSize} * (n - 1); }
 constexpr int64_t ShipRecordOffset(int n) { return 2 + int64_t{kShipRecordSize} * (n - 1); }
@@ -253,6 +263,14 @@ void WritePlanet(RunState& run, int n, const PlanetRecord& rec);
 void ReadShip(RunState& run, int n, ShipRecord& rec);
 // Only the friendly code of ship n (what ReadShip gives as FriendlyCode).
 std::array<char, 3> ShipFriendlyCode(RunState& run, int n);
+// The same read from SHIP.HST's bytes as GameFileBytes gives them (n from 1; bytes past
+// the end read as zeros), for passes that look at the codes of many ships.
+inline std::array<char, 3> ShipFriendlyCodeIn(const std::vector<uint8_t>& shipFile, int n) {
+  const auto at = static_cast<size_t>(ShipRecordOffset(n) + kShipFriendlyCodeAt);
+  std::array<char, 3> code{};
+  for (size_t i = 0; i < code.size() && at + i < shipFile.size(); ++i) code[i] = static_cast<char>(shipFile[at + i]);
+  return code;
+}
 // Writes the record, then x, y and owner into SHIPXY.HST record n (first three words).
 void WriteShip(RunState& run, int n, const ShipRecord& rec);
 void ReadBase(RunState& run, int n, BaseRecord& rec);

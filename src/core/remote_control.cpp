@@ -54,23 +54,22 @@ int ControllerOf(const RemoteTables& tables, int ship) {
 
 int RemoteController(RunState& run, int ship) {
   if (ship < 1 || ship > kShipSlots) return 0;
-  const std::string path = GamePath(run, kRemoteFile);
-  if (!GamePathExists(run.Files, path)) return 0;
+  const GameFileId file = KnownFileId(run, kRemoteControlFile);
+  if (!GameFileExists(run.Files, file)) return 0;
   RemoteTables tables;
-  tables.GrantedBy[static_cast<size_t>(ship)] =
-      ReadGameWord(run.Files, FindGameFile(run.Files, path), GrantedByOffset(ship));
-  tables.ControlledBy[static_cast<size_t>(ship)] =
-      ReadGameWord(run.Files, FindGameFile(run.Files, path), ControlledByOffset(ship));
+  tables.GrantedBy[static_cast<size_t>(ship)] = ReadGameWord(run.Files, file, GrantedByOffset(ship));
+  tables.ControlledBy[static_cast<size_t>(ship)] = ReadGameWord(run.Files, file, ControlledByOffset(ship));
   return ControllerOf(tables, ship);
 }
 
 int RemoteShipOwner(RunState& run, int ship) {
   if (ship < 1 || ship > kShipSlots) return 0;
   const int owner = run.World.ShipTable[static_cast<size_t>(ship)].Owner;
-  const std::string path = GamePath(run, kRemoteFile);
-  if (owner < 1 || !GamePathExists(run.Files, path)) return owner;
-  const int grantedBy = ReadGameWord(run.Files, FindGameFile(run.Files, path), GrantedByOffset(ship));
-  const int controller = ReadGameWord(run.Files, FindGameFile(run.Files, path), ControlledByOffset(ship));
+  if (owner < 1) return owner;
+  const GameFileId file = KnownFileId(run, kRemoteControlFile);
+  if (!GameFileExists(run.Files, file)) return owner;
+  const int grantedBy = ReadGameWord(run.Files, file, GrantedByOffset(ship));
+  const int controller = ReadGameWord(run.Files, file, ControlledByOffset(ship));
   return IsPlayer(grantedBy) && grantedBy != owner && controller == owner ? grantedBy : owner;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,46 @@ struct Universe {
   int16_t TurnNumber = 0;
   std::array<uint8_t, kHostConfigBytes> HostConfig{};
   bool ShortHostConfig = false;
+};
+
+// The planets by position and by owner: built from PlanetTable when first asked for, and
+// built again whenever it differs from the copy it was built from, so it holds whatever
+// changed the table and whenever (positions.h). Starbases are looked up in BaseOwner as
+// it stands.
+struct PlanetPlace {
+  uint32_t Key = 0;    // x and y as one number
+  int16_t Planet = 0;  // the lowest planet there; 0: the slot is free
+};
+constexpr size_t kPlanetPlaceSlots = 1024;  // a power of two, twice the planets and more
+
+struct PlanetIndex {
+  bool Built = false;
+  std::array<PlanetEntry, kPlanets + 1> Planets{};  // the table it was built from
+  std::array<PlanetPlace, kPlanetPlaceSlots> Places{};
+  std::array<int16_t, kPlanets + 1> NextThere{};           // the next higher planet at the same place; 0: none
+  std::array<std::vector<int16_t>, kPlayers + 1> Owned{};  // each player's planets, ascending
+};
+
+// The ships whose mission makes the planet they orbit happier (AUTOTAX), where they are:
+// found from ShipTable when first asked for, and found again whenever ShipTable, the
+// players' races, the mission or MaxShips differ from what they were found from.
+struct HappinessShips {
+  bool Built = false;
+  int16_t Mission = 0;
+  int MaxShips = 0;
+  std::array<int16_t, kPlayers + 1> PlayerRace{};
+  std::array<ShipEntry, kShipSlots + 1> Ships{};
+  std::vector<std::array<int16_t, 2>> At;
+};
+
+// The configuration report as last built (config.h): the same for every player while
+// the configuration, the race adjectives and the language pack in use stay as they were.
+struct ConfigReportTexts {
+  bool Built = false;
+  std::vector<uint8_t> Config;  // the configuration block it shows, as stored
+  int16_t LanguagePackMode = 0;
+  std::array<std::string, kPlayers + 1> Adjectives{};
+  std::vector<std::string> Messages;
 };
 
 // Sets that live for one run only.
@@ -132,9 +173,12 @@ struct KnownFiles {
   // the player texts' LANG.PLN (-1 none, the built-in pack) and the console texts'
   // pack; -2 while not looked up yet.
   GameFileId PlayerPack = -2;
-  // The player texts looked up so far, by number (kept while the folder is held).
+  // The player texts by number, where PlayerText leaves them; known: looked up while the
+  // folder is held, so they hold for the rest of the run. A number outside the texts
+  // has a place of its own.
   std::vector<std::string> PlayerTexts;
   std::vector<bool> PlayerTextKnown;
+  std::map<int, std::string> OtherPlayerTexts;
   GameFileId ConsolePack = -2;
   int16_t ConsolePackMode = -1;  // the LanguagePackMode the console pack was found for
   // The ship part files and the name files, wherever they were found (-2: not yet);
@@ -191,6 +235,11 @@ struct RunState {
   KnownFiles Known;
   // The command scan's reading of each message of the turn, by message number.
   std::vector<ScannedMessage> ScannedMessages;
+  // Lookups kept beside the universe tables (they check the tables on every use, so
+  // they are refreshed behind a const reference, too).
+  mutable PlanetIndex PlanetLookup;
+  mutable HappinessShips HappyShips;
+  ConfigReportTexts ConfigReport;
 };
 
 // A player number: 1..11.
@@ -204,7 +253,12 @@ inline int RaceOf(const RunState& run, long long player) {
 inline std::string GamePath(const RunState& run, const std::string& name) { return run.GameFolder + name; }
 
 // The known files of the run, found anew when the files or the game folder changed.
-KnownFiles& KnownFilesOf(RunState& run);
+KnownFiles& RenewKnownFiles(RunState& run);
+inline KnownFiles& KnownFilesOf(RunState& run) {
+  KnownFiles& known = run.Known;
+  if (known.In == &run.Files && known.Folder == run.GameFolder) return known;
+  return RenewKnownFiles(run);
+}
 // The id of one of the known files of the game folder, looked up when not known yet.
 GameFileId FindKnownFile(RunState& run, KnownFile file);
 inline GameFileId KnownFileId(RunState& run, KnownFile file) {

@@ -367,24 +367,24 @@ std::string PlayerTextPack(RunState& run) {
   return {};
 }
 
-std::string PlayerText(RunState& run, int n) {
-  // A text already looked up in this run (while the folder is held, the pack stays).
+const std::string& PlayerText(RunState& run, int n) {
+  // Each text has its own place in the run, which the caller reads in place.
   constexpr int kTextNumbers = 985;
-  const bool keep = GameFilesKept(run.Files) && n >= 0 && n < kTextNumbers;
-  if (keep) {
-    KnownFiles& known = KnownFilesOf(run);
-    if (known.PlayerTextKnown.empty()) {
-      known.PlayerTexts.resize(kTextNumbers);
-      known.PlayerTextKnown.resize(kTextNumbers);
-    }
-    const auto at = static_cast<size_t>(n);
-    if (!known.PlayerTextKnown[at]) {
-      known.PlayerTexts[at] = PlayerTextOfPack(run, n);
-      known.PlayerTextKnown[at] = true;
-    }
-    return known.PlayerTexts[at];
+  KnownFiles& known = KnownFilesOf(run);
+  if (n < 0 || n >= kTextNumbers) return known.OtherPlayerTexts[n] = PlayerTextOfPack(run, n);
+  if (known.PlayerTexts.empty()) {
+    known.PlayerTexts.resize(kTextNumbers);
+    known.PlayerTextKnown.assign(kTextNumbers, false);
   }
-  return PlayerTextOfPack(run, n);
+  const auto at = static_cast<size_t>(n);
+  // A text already looked up in this run is kept while the folder is held (the pack
+  // stays); otherwise it is looked up again every time.
+  const bool kept = GameFilesKept(run.Files);
+  if (!kept || !known.PlayerTextKnown[at]) {
+    known.PlayerTexts[at] = PlayerTextOfPack(run, n);
+    known.PlayerTextKnown[at] = kept;
+  }
+  return known.PlayerTexts[at];
 }
 
 namespace {

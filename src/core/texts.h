@@ -28,7 +28,8 @@ constexpr int kAddedPlayerTextsFrom = 900;
 // Player-message text n from that LANG.PLN, or from the English pack built into the
 // add-on when there is none; a bad entry gives the visible error text in its place
 // (but for the add-on's own texts, see above). Nothing is created: a missing LANG.PLN
-// stays missing.
-std::string PlayerText(RunState& run, int n);
+// stays missing. The text stays where it is for the whole run (a later lookup of the
+// same number may only refresh it), so callers read it in place.
+const std::string& PlayerText(RunState& run, int n);
 
 }  // namespace ox

@@ -22,10 +22,7 @@ constexpr int kProgressEvery = 15;           // slots per progress mark
 
 // The first two characters of the code, trailing blanks removed, are "FF" or "EE"
 // (case matters: "ff3" is not an alliance code).
-bool IsAllianceCode(const std::array<char, 3>& code) {
-  const std::string head = WithoutTrailingBlanks(FieldText(code)).substr(0, 2);
-  return head == "FF" || head == "EE";
-}
+bool IsAllianceCode(const uint8_t* code) { return code[0] == code[1] && (code[0] == 'F' || code[0] == 'E'); }
 
 // One place to the right: the last character moves to the front (FF3 -> 3FF).
 void RotateRight(std::array<char, 3>& code) { code = {code[2], code[0], code[1]}; }
@@ -51,36 +48,36 @@ void LoadPlanetSlot(RunState& run, UniverseFiles& files, int i) {
   // becomes 0 (neutronium is left as it is); the record goes back only when changed.
   std::array<uint8_t, kPlanetRecordSize> planetBytes{};
   ReadGameBytes(run.Files, files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
-  PlanetRecord planet = DecodePlanet(planetBytes.data());
-  bool repaired = false;
-  for (int32_t* mined : {&planet.MinedTritanium, &planet.MinedDuranium, &planet.MinedMolybdenum}) {
-    if (*mined < 0) {
-      *mined = 0;
-      repaired = true;
-    }
-  }
-  if (repaired) {
+  const uint8_t* mined = planetBytes.data() + kPlanetMinedTritaniumAt;
+  if (GetLong(mined) < 0 || GetLong(mined + 4) < 0 || GetLong(mined + 8) < 0) {
+    PlanetRecord planet = DecodePlanet(planetBytes.data());
+    for (int32_t* count : {&planet.MinedTritanium, &planet.MinedDuranium, &planet.MinedMolybdenum})
+      if (*count < 0) *count = 0;
     EncodePlanet(planet, planetBytes.data());
     WriteGameBytes(run.Files, files.Planets, PlanetRecordOffset(i), planetBytes.data(), planetBytes.size());
   }
-  entry.Owner = planet.Owner;
+  entry.Owner = GetWord(planetBytes.data() + kPlanetOwnerAt);
 
   std::array<uint8_t, kMinefieldRecordSize> mineBytes{};
   ReadGameBytes(run.Files, files.Minefields, MinefieldRecordOffset(i), mineBytes.data(), mineBytes.size());
   run.World.Minefields[static_cast<size_t>(i)] = DecodeMinefield(mineBytes.data());
 
-  std::array<uint8_t, kBaseRecordSize> baseBytes{};
-  ReadGameBytes(run.Files, files.Bases, BaseRecordOffset(i), baseBytes.data(), baseBytes.size());
-  run.World.BaseOwner[static_cast<size_t>(i)] = DecodeBase(baseBytes.data()).Owner;
+  std::array<uint8_t, 2> baseOwner{};
+  ReadGameBytes(run.Files, files.Bases, BaseRecordOffset(i) + kBaseOwnerAt, baseOwner.data(), baseOwner.size());
+  run.World.BaseOwner[static_cast<size_t>(i)] = GetWord(baseOwner.data());
 }
 
 void LoadShipSlot(RunState& run, UniverseFiles& files, int i, bool rotateAllianceCodes) {
   std::array<uint8_t, kShipRecordSize> bytes{};
   ReadGameBytes(run.Files, files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());
-  ShipRecord ship = DecodeShip(bytes.data());
-  if (ship.Owner > 0) run.World.ShipTable[static_cast<size_t>(i)] = {ship.X, ship.Y, ship.Owner, ship.Mission};
-  if (rotateAllianceCodes && IsAllianceCode(ship.FriendlyCode)) {
+  const uint8_t* b = bytes.data();
+  const int16_t owner = GetWord(b + kShipOwnerAt);
+  if (owner > 0)
+    run.World.ShipTable[static_cast<size_t>(i)] = {GetWord(b + kShipXAt), GetWord(b + kShipYAt), owner,
+                                                   GetWord(b + kShipMissionAt)};
+  if (rotateAllianceCodes && IsAllianceCode(b + kShipFriendlyCodeAt)) {
     // Only the friendly code changes, so SHIPXY.HST (x, y, owner) needs no update.
+    ShipRecord ship = DecodeShip(b);
     RotateRight(ship.FriendlyCode);
     EncodeShip(ship, bytes.data());
     WriteGameBytes(run.Files, files.Ships, ShipRecordOffset(i), bytes.data(), bytes.size());

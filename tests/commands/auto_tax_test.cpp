@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/auto_tax.h"
 #include "commands/command_fixture.h"
+#include "core/universe.h"
 #include "platform/fault.h"
 
 namespace ox::testing {
@@ -191,6 +193,44 @@ TEST(AutoTaxCommandTest, ShipsOfRace2OnTheirMissionRaiseTheTaxes) {
     // With the bonus: 18.83 / 0.8 = 23.54; 15.25 / 0.85 = 17.94.
     EXPECT_EQ(TaxesOf(g.Folder, 7), bonusOn ? Taxes(23, 17) : Taxes(11, 6));
     EXPECT_EQ(TaxesOf(g.Folder, 8), Taxes(11, 6));
+  }
+}
+
+TEST(AutoTaxCommandTest, EachCommandSeesTheTablesAsTheyStandThen) {
+  // Planets 7, 8 and 9 of player 2 with two race-2 ships on mission 9 over planet 7; the
+  // tables change between commands of one run, as DETONATE or GIVE change them.
+  TaxGame g;
+  WriteTaxGame(g, {}, {}, true);
+  RunState run = fixture::RunIn(g.Folder);
+  LoadHostConfig(run);
+  LoadPlayerRaces(run);
+  for (int i = 0; i < 3; ++i) run.World.PlanetTable[static_cast<size_t>(7 + i)] = {int16_t(2000 + i), 2100, 2};
+  run.World.ShipTable[10] = {2000, 2100, 2, 9};
+  run.World.ShipTable[11] = {2000, 2100, 2, 9};
+  const Taxes untouched{1, 2};
+  struct Step {
+    std::string Name;
+    std::function<void(RunState&)> Change;
+    Taxes Planet7, Planet8;
+  };
+  // Bonus 5: 13.83 / 0.8 = 17.29; 10.25 / 0.85 = 12.06.
+  const Step steps[] = {
+      {"two ships over planet 7", [](RunState&) {}, {23, 17}, {11, 6}},
+      {"one of them on another mission", [](RunState& r) { r.World.ShipTable[10].Mission = 8; }, {17, 12}, {11, 6}},
+      {"it comes back to the bonus mission", [](RunState& r) { r.World.ShipTable[10].Mission = 9; }, {23, 17}, {11, 6}},
+      {"one flies over planet 8", [](RunState& r) { r.World.ShipTable[11].X = 2001; }, {17, 12}, {17, 12}},
+      {"its owner plays another race", [](RunState& r) { r.World.PlayerRace[2] = 3; }, {11, 6}, {11, 6}},
+      {"planet 8 given away", [](RunState& r) { r.World.PlanetTable[8].Owner = 3; }, {11, 6}, untouched},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change(run);
+    // Put the two taxes back first, so each step shows what this command wrote.
+    for (int id : {7, 8}) fixture::PutPlanet(g.Folder, id, g.Planets[id - 7]);
+    run.Files = GameFiles{};
+    AutoTaxPlanets(run, 2, 1, "");
+    EXPECT_EQ(TaxesOf(g.Folder, 7), step.Planet7);
+    EXPECT_EQ(TaxesOf(g.Folder, 8), step.Planet8);
   }
 }
 

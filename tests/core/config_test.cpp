@@ -399,5 +399,34 @@ TEST_F(ConfigChangeTest, ReportGoesOncePerPlayerAndRun) {
   EXPECT_NE(q[15].Text.find("been changed from last turn."), std::string::npos);
 }
 
+TEST_F(ConfigChangeTest, EachPlayersReportShowsTheGameAsItStandsThen) {
+  // Reports asked for one after another in one run: what changed in between (a new race
+  // name, a switch) shows in the later ones, and only there.
+  auto reportOf = [&](int player) {
+    SendConfigReport(run, player);
+    std::vector<std::string> texts;
+    for (const QueuedMessage& m : Queue())
+      if (m.Recipient == player) texts.push_back(m.Text.substr(8));
+    return texts;
+  };
+  const std::vector<std::string> first = reportOf(1);
+  ASSERT_EQ(first.size(), 7u);
+  EXPECT_EQ(reportOf(2), first);
+  SetRaceName(run, 4, 3, "Omicron");
+  const std::vector<std::string> renamed = reportOf(3);
+  ASSERT_EQ(renamed.size(), 7u);
+  for (size_t i : {0u, 1u, 6u}) {
+    EXPECT_EQ(renamed[i].find(Adj(4)), std::string::npos) << i;
+    EXPECT_NE(renamed[i].find(Pad("OMICRON", 12)), std::string::npos) << i;
+  }
+  for (size_t i = 2; i < 6; ++i) EXPECT_EQ(renamed[i], first[i]) << i;
+  run.Config.Waypoint = 1;
+  const std::vector<std::string> switched = reportOf(4);
+  ASSERT_EQ(switched.size(), 7u);
+  EXPECT_NE(switched[3], renamed[3]);
+  EXPECT_NE(switched[3].find(Pad(" \x1CWaypoint:", 32) + "YES"), std::string::npos);
+  for (size_t i : {0u, 1u, 2u, 4u, 5u, 6u}) EXPECT_EQ(switched[i], renamed[i]) << i;
+}
+
 }  // namespace
 }  // namespace ox

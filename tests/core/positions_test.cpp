@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/fixture.h"
 
 namespace ox {
@@ -29,6 +31,55 @@ TEST(PositionsTest, PlanetAndBaseAtShip) {
   }
   run.MaxShips = 999;
   EXPECT_EQ(PlanetAtShip(run, 501), 4);
+}
+
+TEST(PositionsTest, LookupsFollowTheTablesWhenTheyChange) {
+  // Each lookup answers from the tables as they stand then, however often they were
+  // asked before and whatever changed them in between.
+  RunState run;
+  run.World.PlanetTable[4] = {100, 200, 3};
+  run.World.PlanetTable[9] = {100, 200, 3};
+  run.World.PlanetTable[12] = {100, 200, 0};
+  run.World.ShipTable[7] = {100, 200, 2, 0};
+  using Planets = std::vector<int16_t>;
+  struct Step {
+    const char* Name;
+    void (*Change)(RunState&);
+    int Planet, Base;
+    Planets OfPlayer3;
+  };
+  const Step steps[] = {
+      {"three planets at the ship, no base", [](RunState&) {}, 4, 0, {4, 9}},
+      {"a base at the highest", [](RunState& r) { r.World.BaseOwner[12] = 1; }, 4, 12, {4, 9}},
+      {"a base at the middle one", [](RunState& r) { r.World.BaseOwner[9] = 1; }, 4, 9, {4, 9}},
+      {"a lower planet comes to the place",
+       [](RunState& r) {
+         r.World.PlanetTable[2] = {100, 200, 3};
+       },
+       2,
+       9,
+       {2, 4, 9}},
+      {"the middle base destroyed", [](RunState& r) { r.World.BaseOwner[9] = 0; }, 2, 12, {2, 4, 9}},
+      {"planet 4 given away", [](RunState& r) { r.World.PlanetTable[4].Owner = 5; }, 2, 12, {2, 9}},
+      {"the ship flies on", [](RunState& r) { r.World.ShipTable[7].X = 101; }, 0, 0, {2, 9}},
+      {"a planet moves under it",
+       [](RunState& r) {
+         r.World.PlanetTable[300] = {101, 200, 3};
+       },
+       300,
+       0,
+       {2, 9, 300}},
+      {"a ship at 0 0 finds the empty slots", [](RunState& r) { r.World.ShipTable[7] = {}; }, 1, 0, {2, 9, 300}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change(run);
+    EXPECT_EQ(PlanetAtShip(run, 7), step.Planet);
+    EXPECT_EQ(BasePlanetAtShip(run, 7), step.Base);
+    EXPECT_EQ(PlanetsOwnedBy(run, 3), step.OfPlayer3);
+  }
+  for (int nobody : {0, -1, 12, 1000}) EXPECT_TRUE(PlanetsOwnedBy(run, nobody).empty()) << nobody;
+  EXPECT_EQ(PlanetsOwnedBy(run, 5), Planets{4});
 }
 
 TEST(PositionsTest, TowedOnlyByAShipOnTheTowMission) {

@@ -125,6 +125,24 @@ TEST(RecordCodec, ShipFieldsAtTheirOffsets) {
   EXPECT_EQ(s.Megacredits, W(105));
 }
 
+TEST(RecordCodec, FieldsReadWithoutDecodingAreWhereTheDecodeFindsThem) {
+  const auto planet = Ramp(kPlanetRecordSize);
+  const PlanetRecord p = DecodePlanet(planet.data());
+  EXPECT_EQ(GetWord(planet.data() + kPlanetOwnerAt), p.Owner);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt), p.MinedTritanium);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt + 4), p.MinedDuranium);
+  EXPECT_EQ(GetLong(planet.data() + kPlanetMinedTritaniumAt + 8), p.MinedMolybdenum);
+  const auto ship = Ramp(kShipRecordSize);
+  const ShipRecord s = DecodeShip(ship.data());
+  EXPECT_EQ(GetWord(ship.data() + kShipOwnerAt), s.Owner);
+  EXPECT_EQ(GetWord(ship.data() + kShipXAt), s.X);
+  EXPECT_EQ(GetWord(ship.data() + kShipYAt), s.Y);
+  EXPECT_EQ(GetWord(ship.data() + kShipMissionAt), s.Mission);
+  EXPECT_EQ(static_cast<char>(ship[kShipFriendlyCodeAt]), s.FriendlyCode[0]);
+  const auto base = Ramp(kBaseRecordSize);
+  EXPECT_EQ(GetWord(base.data() + kBaseOwnerAt), DecodeBase(base.data()).Owner);
+}
+
 TEST(RecordCodec, BaseFieldsAtTheirOffsets) {
   const auto b = Ramp(kBaseRecordSize);
   const BaseRecord r = DecodeBase(b.data());
@@ -234,6 +252,28 @@ TEST(RecordAccess, PlanetGoesToItsRecordAndLeavesTheFileHead) {
   std::vector<uint8_t> bytes(kPlanetRecordSize);
   EncodePlanet(back, bytes.data());
   EXPECT_EQ(bytes, Ramp(kPlanetRecordSize));
+}
+
+TEST(RecordAccess, FriendlyCodesInPlaceAreTheCodesTheFileGives) {
+  // SHIP.HST cut inside ship 3's friendly code: ships 1 and 2 whole, ship 3 with one
+  // byte of its code, ship 4 past the end.
+  TempFolder folder;
+  RunState run = RunIn(folder);
+  std::vector<uint8_t> ships = {0x02, 0x00};
+  for (int n = 1; n <= 3; ++n) {
+    const auto record = Ramp(kShipRecordSize);
+    ships.insert(ships.end(), record.begin(), record.end());
+    ships[static_cast<size_t>(ShipOffset(n) + 4)] = static_cast<uint8_t>('A' + n);
+  }
+  ships.resize(static_cast<size_t>(ShipOffset(3) + 5));
+  WriteBytes(folder.File("SHIP.HST"), ships);
+  const std::vector<uint8_t>& inPlace = GameFileBytes(run.Files, KnownFileId(run, kShipFile));
+  ASSERT_EQ(inPlace, ships);
+  const std::array<char, 3> expected[] = {{'B', 6, 7}, {'C', 6, 7}, {'D', 0, 0}, {0, 0, 0}};
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(ShipFriendlyCodeIn(inPlace, n), expected[n - 1]) << n;
+    EXPECT_EQ(ShipFriendlyCode(run, n), expected[n - 1]) << n;
+  }
 }
 
 TEST(RecordAccess, RecordPastTheEndReadsAsZeros) {
