@@ -221,14 +221,26 @@ std::string ReadQueuedMessage(MessageQueue& queue, int k, int16_t& recipient) {
   return DecodeMessageText(ReadQueuedStoredText(queue, k, recipient));
 }
 
-std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient) {
+namespace {
+
+// Where message k's text stands in MESS.TMP, by its index entry; a fault when the entry
+// cannot name a place there. The recipient is given back too.
+void ReadQueuedEntry(MessageQueue& queue, int k, int16_t& recipient, int32_t& position, int16_t& length) {
   uint8_t entry[kIndexEntrySize];
   ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
   recipient = GetWord(entry + kRecipientAt);
-  const int32_t position = GetLong(entry + kPositionAt);
-  const int16_t length = GetWord(entry + kLengthAt);
+  position = GetLong(entry + kPositionAt);
+  length = GetWord(entry + kLengthAt);
   if (length < 0 || (length > 0 && position < 1))
     RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient) {
+  int32_t position = 0;
+  int16_t length = 0;
+  ReadQueuedEntry(queue, k, recipient, position, length);
   std::vector<uint8_t> stored(static_cast<size_t>(length));
   if (length > 0) ReadGameBytes(*queue.Files, queue.Texts, int64_t{position} - 1, stored.data(), stored.size());
   return stored;
@@ -236,13 +248,9 @@ std::vector<uint8_t> ReadQueuedStoredText(MessageQueue& queue, int k, int16_t& r
 
 std::span<const uint8_t> ViewQueuedStoredText(MessageQueue& queue, int k, int16_t& recipient,
                                               std::vector<uint8_t>& buffer) {
-  uint8_t entry[kIndexEntrySize];
-  ReadGameBytes(*queue.Files, queue.Index, EntryOffset(k), entry, sizeof entry);
-  recipient = GetWord(entry + kRecipientAt);
-  const int32_t position = GetLong(entry + kPositionAt);
-  const int16_t length = GetWord(entry + kLengthAt);
-  if (length < 0 || (length > 0 && position < 1))
-    RaiseFault(kFaultFileAccess, "message " + std::to_string(k) + " of MESSPNT.TMP lies outside MESS.TMP");
+  int32_t position = 0;
+  int16_t length = 0;
+  ReadQueuedEntry(queue, k, recipient, position, length);
   if (length == 0) return {};
   const auto offset = static_cast<size_t>(position - 1);
   const auto size = static_cast<size_t>(length);

@@ -4,10 +4,10 @@
 
 namespace ox {
 
-std::string SignedText(long long value) {
+void AppendSigned(std::string& text, long long value) {
   // The digits written from the right into a buffer: no temporary strings.
   char buffer[24];
-  char* end = buffer + sizeof buffer;
+  char* const end = buffer + sizeof buffer;
   char* at = end;
   unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -16,7 +16,13 @@ std::string SignedText(long long value) {
     magnitude /= 10;
   } while (magnitude != 0);
   *--at = value < 0 ? '-' : ' ';
-  return std::string(at, end);
+  text.append(at, static_cast<size_t>(end - at));
+}
+
+std::string SignedText(long long value) {
+  std::string text;
+  AppendSigned(text, value);
+  return text;
 }
 
 std::string PlainText(long long value) { return std::to_string(value); }

@@ -11,6 +11,8 @@ namespace ox {
 
 // " 42", "-7", " 0".
 std::string SignedText(long long value);
+// The same appended to text (for reports built in one buffer).
+void AppendSigned(std::string& text, long long value);
 // "42", "-7": the same without the blank.
 std::string PlainText(long long value);
 // The decimal number a text begins with, after leading blanks: an optional sign,

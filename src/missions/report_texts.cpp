@@ -33,18 +33,4 @@ void AppendRaceName(RunState& run, MineReportPieces& pieces, std::string& text, 
   text += pieces.RaceNames[at];
 }
 
-void AppendSigned(std::string& text, long long value) {
-  char buffer[24];
-  char* const end = buffer + sizeof buffer;
-  char* at = end;
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  *--at = value < 0 ? '-' : ' ';
-  text.append(at, static_cast<size_t>(end - at));
-}
-
 }  // namespace ox

@@ -45,8 +45,4 @@ struct MineReportPieces {
 // Appends the race name (form 3) of player in upper case, looked up once for players 1..11.
 void AppendRaceName(RunState& run, MineReportPieces& pieces, std::string& text, int player);
 
-// Appends value as the reports show numbers: a blank or a minus sign, then the digits
-// (what SignedText gives).
-void AppendSigned(std::string& text, long long value);
-
 }  // namespace ox

@@ -18,6 +18,13 @@ TEST(Numbers, SignedTextPutsABlankBeforeNonNegativeNumbers) {
   EXPECT_EQ(PlainText(42), "42");
 }
 
+// The reports build their lines in one buffer: each number goes after what is there.
+TEST(Numbers, AppendSignedAddsTheSignedTextToWhatTheTextHolds) {
+  std::string text = "x";
+  for (const long long v : {3LL, -7LL, 0LL, 32767LL, -32768LL, LLONG_MIN, LLONG_MAX}) AppendSigned(text, v);
+  EXPECT_EQ(text, "x 3-7 0 32767-32768-9223372036854775808 9223372036854775807");
+}
+
 TEST(Numbers, LeadingNumberReadsWhatATokenBeginsWith) {
   struct Case {
     const char* In;

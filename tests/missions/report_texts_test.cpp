@@ -1,8 +1,6 @@
-// The pieces the mine reports are built from: remembered player texts and numbers
-// appended in the reports' form.
+// The pieces the mine reports are built from: remembered player texts and race names.
 #include "missions/report_texts.h"
 
-#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,22 +15,6 @@ namespace {
 
 using fixture::CurrentFolderIs;
 using fixture::TempFolder;
-
-TEST(ReportPiecesTest, AppendedNumbersReadAsSignedText) {
-  const long long values[] = {0,      1,          -1,      9,         10,        -10,       32767,
-                              -32768, 2147483647, INT_MIN, 123456789, LLONG_MAX, LLONG_MIN, -7000000000LL};
-  std::string all = "x";
-  std::string expected = "x";
-  for (const long long v : values) {
-    std::string one;
-    AppendSigned(one, v);
-    EXPECT_EQ(one, SignedText(v)) << v;
-    AppendSigned(all, v);
-    expected += SignedText(v);
-  }
-  // Appending keeps what the text held before.
-  EXPECT_EQ(all, expected);
-}
 
 TEST(ReportPiecesTest, RememberedTextsAreThePlayerTexts) {
   TempFolder game;
