@@ -306,6 +306,23 @@ void FinishRun(RunState& run) {
   ConsoleFlush();
 }
 
+// Whether a ship of SHIP.HST is on an extended mission of pass 6: phase 2 changes ships
+// only so. (Read from the file, as the universe is loaded after the journal's batch.)
+bool AnyShipOnPassSix(RunState& run) {
+  const GameFileId ships = FindGameFile(run.Files, GamePath(run, "SHIP.HST"));
+  if (!GameFileExists(run.Files, ships)) return false;
+  const std::vector<uint8_t>& bytes = GameFileBytes(run.Files, ships);
+  const int start = run.Config.ExtendedMissionsStartAt;
+  for (int s = 1; s <= run.MaxShips && s <= kShipSlots; ++s) {
+    const auto at = static_cast<size_t>(ShipRecordOffset(s));
+    if (at + kShipRecordSize > bytes.size()) break;
+    const int16_t owner = GetWord(bytes.data() + at + kShipOwnerAt);
+    const int16_t mission = GetWord(bytes.data() + at + kShipMissionAt);
+    if (owner >= 1 && mission >= start && MissionPass(mission - start) == 6) return true;
+  }
+  return false;
+}
+
 // The files the phase changes for sure, and those its switched-on services change,
 // journaled with one flush as soon as the switches of ORBITAX.HST are known: copies of
 // the files it may change anywhere, the lengths of those it only adds to. (Changes made
@@ -319,7 +336,7 @@ void JournalPhaseFiles(RunState& run) {
                                "MESSPNT.TMP", "REMOTE2.HST", "XTERNCMD.EXT"});
   else if (run.Phase == 3)
     names.insert(names.end(), {"PDATA.HST", "MESSPNT.TMP"});
-  if (run.Phase == 2 && run.Config.ExtendedMissions > 0) names.push_back("SHIP.HST");
+  if (run.Phase == 2 && run.Config.ExtendedMissions > 0 && AnyShipOnPassSix(run)) names.push_back("SHIP.HST");
   if (run.Phase == 3 && run.Config.RemoteShipControl > 0)
     names.insert(names.end(), {"REMOTE2.HST", "SHIP.HST", "SHIPXY.HST"});
   if (run.Phase == 3 && run.Config.ExplorationMaps > 0) {
