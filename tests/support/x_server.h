@@ -2,7 +2,9 @@
 // window: an Xvfb of its own, programs started on its display, and what a shell command
 // prints. Needs Xvfb (and, for the window's keys, xdotool): HaveProgram tells.
 #pragma once
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +67,13 @@ inline void StopProgram(pid_t pid) {
 struct XServer {
   std::string Display;
   pid_t Pid = -1;
+  // One virtual X server at a time on the machine, whatever tests run side by side: a
+  // display number is used again as soon as its server has ended, and two heavy
+  // windowed tests at once on a small machine were seen to end a window early.
+  int Turn = -1;
   explicit XServer(const std::string& cwd) {
+    Turn = ::open("/tmp/oxconfig-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (Turn >= 0) ::flock(Turn, LOCK_EX);
     int fds[2];
     if (::pipe(fds) != 0) return;
     Pid = StartOnDisplay(
@@ -78,7 +86,10 @@ struct XServer {
     ::close(fds[0]);
     if (!number.empty()) Display = ":" + number;
   }
-  ~XServer() { StopProgram(Pid); }
+  ~XServer() {
+    StopProgram(Pid);
+    if (Turn >= 0) ::close(Turn);
+  }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   // The shell's words that put a command on this display.
